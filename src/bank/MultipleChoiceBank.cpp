@@ -1,0 +1,212 @@
+#include "bank/MultipleChoiceBank.h"
+
+#include "console/DosError.h"
+#include "console/ProgramEnd.h"
+#include "console/WholeNumber.h"
+
+namespace morva {
+
+using namespace multiplechoice;
+
+namespace {
+
+std::array<TextFile, 3> Files(const char* const (&names)[3]) {
+  return {TextFile(names[0]), TextFile(names[1]), TextFile(names[2])};
+}
+
+// The count field of a question line as the repair sees it: the first word.
+int CountField(const std::string& line) {
+  std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos) return 0;
+  std::size_t end = line.find(' ', start);
+  auto count = ParseWholeNumber(std::string_view(line).substr(start, end - start));
+  return count ? *count : 0;
+}
+
+}  // namespace
+
+MultipleChoiceBank::MultipleChoiceBank()
+    : question_(kQuestionFile),
+      choices_(Files(kChoiceFiles)),
+      scratchQuestion_(kScratchQuestion),
+      scratchChoices_(Files(kScratchChoices)) {}
+
+void MultipleChoiceBank::Erase() {
+  Require(question_.Create(), "MultipleChoiceBank.Erase");
+  for (TextFile& file : choices_) Require(file.Create(), "MultipleChoiceBank.Erase");
+}
+
+bool MultipleChoiceBank::OpenForAppend() {
+  constexpr const char* kPlace = "MultipleChoiceBank.OpenForAppend";
+  int rc = question_.OpenForAppend();
+  // Only a missing bank means "no bank yet": any other failure must not
+  // lead to erasing a bank that is there.
+  if (rc == dos::kFileNotFound) return false;
+  Require(rc, kPlace);
+  for (TextFile& file : choices_) Require(file.OpenForAppend(), kPlace);
+  RepairChoiceFiles();
+  return true;
+}
+
+void MultipleChoiceBank::RepairChoiceFiles() {
+  constexpr const char* kPlace = "MultipleChoiceBank.OpenForAppend";
+  int rc;
+  FileLock lock(question_, rc);  // no commit of another entry runs meanwhile
+  Require(rc, kPlace);
+
+  std::uint64_t questions[3] = {0, 0, 0};
+  TextFile reader(kQuestionFile);
+  Require(reader.OpenForRead(), kPlace);
+  std::string line;
+  for (;;) {
+    bool atEnd;
+    Require(reader.AtEnd(atEnd), kPlace);
+    if (atEnd) break;
+    Require(reader.ReadLine(line, TextFile::kMaxLine), kPlace);
+    if (int file = ChoiceFileOf(CountField(line)); file >= 0) ++questions[file];
+  }
+  Require(reader.Close(), kPlace);
+
+  for (int file = 0; file < 3; ++file) {
+    const std::uint64_t needed = questions[file] * static_cast<std::uint64_t>(file + kFewestChoices);
+    std::uint64_t lines, cut;
+    Require(choices_[file].CountLines(lines, needed, cut), kPlace);
+    // Extra lines can only be the choices of a question whose own line never
+    // reached the bank; fewer lines than needed are damage from outside,
+    // left alone.
+    if (lines > needed) Require(choices_[file].CutAt(cut), kPlace);
+  }
+}
+
+void MultipleChoiceBank::StartQuestion() {
+  Require(scratchQuestion_.Create(), "MultipleChoiceBank.StartQuestion");
+  for (TextFile& file : scratchChoices_) Require(file.Create(), "MultipleChoiceBank.StartQuestion");
+  stagedCount_ = 0;
+}
+
+void MultipleChoiceBank::StageCount(int count) {
+  stagedCount_ = count;
+  const char staged[2] = {static_cast<char>('0' + count), ' '};
+  Require(scratchQuestion_.Write(std::string_view(staged, 2)), "MultipleChoiceBank.StageCount");
+}
+
+void MultipleChoiceBank::StageAnswer(std::uint8_t letter) {
+  if (letter >= 'A' && letter <= 'Z') letter = static_cast<std::uint8_t>(letter - 'A' + 'a');
+  const char staged[2] = {static_cast<char>(letter), ' '};
+  Require(scratchQuestion_.Write(std::string_view(staged, 2)), "MultipleChoiceBank.StageAnswer");
+}
+
+void MultipleChoiceBank::StageText(std::string_view text) {
+  Require(scratchQuestion_.WriteLine(text), "MultipleChoiceBank.StageText");
+}
+
+void MultipleChoiceBank::StageChoice(std::string_view text) {
+  Require(scratchChoices_[ChoiceFileOf(stagedCount_)].WriteLine(text), "MultipleChoiceBank.StageChoice");
+}
+
+void MultipleChoiceBank::Commit() {
+  constexpr const char* kPlace = "MultipleChoiceBank.Commit";
+  const int file = ChoiceFileOf(stagedCount_);
+
+  Require(scratchQuestion_.Close(), kPlace);
+  Require(scratchQuestion_.OpenForRead(), kPlace);
+  std::string line;
+  for (int i = 0; i < 4; ++i) {  // count digit, blank, answer letter, blank
+    std::uint8_t c;
+    Require(scratchQuestion_.ReadChar(c), kPlace);
+    line.push_back(static_cast<char>(c));
+  }
+  std::string rest;
+  Require(scratchQuestion_.ReadLine(rest), kPlace);
+  line += rest;
+
+  TextFile& scratch = scratchChoices_[file];
+  Require(scratch.Close(), kPlace);
+  Require(scratch.OpenForRead(), kPlace);
+
+  int rc;
+  FileLock lock(question_, rc);
+  Require(rc, kPlace);
+  for (int i = 0; i < stagedCount_; ++i) {
+    std::string choice;
+    Require(scratch.ReadLine(choice), kPlace);
+    Require(choices_[file].WriteLine(choice), kPlace);
+  }
+  Require(choices_[file].Flush(), kPlace);
+  Require(question_.WriteLine(line), kPlace);
+  Require(question_.Flush(), kPlace);
+}
+
+void MultipleChoiceBank::CloseAll() {
+  constexpr const char* kPlace = "MultipleChoiceBank.Close";
+  Require(question_.Close(), kPlace);
+  for (TextFile& file : choices_) Require(file.Close(), kPlace);
+  Require(scratchQuestion_.Close(), kPlace);
+  for (TextFile& file : scratchChoices_) Require(file.Close(), kPlace);
+}
+
+MultipleChoiceReader::MultipleChoiceReader() : question_(kQuestionFile), choices_(Files(kChoiceFiles)) {}
+
+bool MultipleChoiceReader::Open(bool withChoices) {
+  if (question_.OpenForRead() != 0) return false;
+  if (withChoices) {
+    for (TextFile& file : choices_) Require(file.OpenForRead(), "MultipleChoiceBank.Open");
+  }
+  return true;
+}
+
+bool MultipleChoiceReader::AtEnd() {
+  bool atEnd;
+  Require(question_.AtEnd(atEnd), "MultipleChoiceBank.Read");
+  return atEnd;
+}
+
+std::int16_t MultipleChoiceReader::ReadCount() {
+  std::int16_t count;
+  Require(question_.ReadInteger(count), "MultipleChoiceBank.Read");
+  return count;
+}
+
+void MultipleChoiceReader::ReadQuestionLine(MultipleChoiceQuestion& question) {
+  constexpr const char* kPlace = "MultipleChoiceBank.Read";
+  question.count = ReadCount();
+  Require(question_.ReadChar(question.separator), kPlace);
+  Require(question_.ReadChar(question.answer), kPlace);
+  Require(question_.ReadLine(question.text), kPlace);
+}
+
+bool MultipleChoiceReader::Fetch(int code, MultipleChoiceQuestion& question) {
+  constexpr const char* kPlace = "MultipleChoiceBank.Read";
+  if (code < 1) return false;
+  Require(question_.Rewind(), kPlace);
+  for (TextFile& file : choices_) Require(file.Rewind(), kPlace);
+  for (int record = 1; record <= code; ++record) {
+    if (AtEnd()) return false;
+    const bool wanted = record == code;
+    int count;
+    if (wanted) {
+      ReadQuestionLine(question);
+      count = question.count;
+    } else {
+      count = ReadCount();
+      Require(question_.SkipLine(), kPlace);
+    }
+    const int file = ChoiceFileOf(count);
+    for (int i = 0; file >= 0 && i < count; ++i) {
+      if (wanted) {
+        Require(choices_[file].ReadLine(question.choices[i]), kPlace);
+      } else {
+        Require(choices_[file].SkipLine(), kPlace);
+      }
+    }
+  }
+  // Blank lines after the last question read as a record past the end.
+  return question.answer != TextFile::kEndOfFile;
+}
+
+void MultipleChoiceReader::Close() {
+  Require(question_.Close(), "MultipleChoiceBank.Close");
+  for (TextFile& file : choices_) Require(file.Close(), "MultipleChoiceBank.Close");
+}
+
+}  // namespace morva

@@ -1,0 +1,87 @@
+#include "bank/TrueFalseBank.h"
+
+#include "console/DosError.h"
+#include "console/ProgramEnd.h"
+
+namespace morva {
+
+TrueFalseBank::TrueFalseBank() : bank_(truefalse::kBankFile), scratch_(truefalse::kScratchFile) {}
+
+void TrueFalseBank::Erase() { Require(bank_.Create(), "TrueFalseBank.Erase"); }
+
+bool TrueFalseBank::OpenForAppend() {
+  int rc = bank_.OpenForAppend();
+  // Only a missing bank means "no bank yet": any other failure must not
+  // lead to erasing a bank that is there.
+  if (rc == dos::kFileNotFound) return false;
+  Require(rc, "TrueFalseBank.OpenForAppend");
+  return true;
+}
+
+void TrueFalseBank::StartQuestion() { Require(scratch_.Create(), "TrueFalseBank.StartQuestion"); }
+
+void TrueFalseBank::StageAnswer(std::uint8_t letter) {
+  const char staged[2] = {static_cast<char>(letter), ' '};
+  Require(scratch_.Write(std::string_view(staged, 2)), "TrueFalseBank.StageAnswer");
+}
+
+void TrueFalseBank::StageText(std::string_view text) {
+  Require(scratch_.WriteLine(text), "TrueFalseBank.StageText");
+}
+
+void TrueFalseBank::Commit() {
+  constexpr const char* kPlace = "TrueFalseBank.Commit";
+  Require(scratch_.Close(), kPlace);
+  Require(scratch_.OpenForRead(), kPlace);
+  std::uint8_t answer, separator;
+  std::string text;
+  Require(scratch_.ReadChar(answer), kPlace);
+  Require(scratch_.ReadChar(separator), kPlace);
+  Require(scratch_.ReadLine(text), kPlace);
+
+  std::string line;
+  line.push_back(static_cast<char>(answer));
+  line.push_back(static_cast<char>(separator));
+  line += text;
+  int rc;
+  FileLock lock(bank_, rc);
+  Require(rc, kPlace);
+  Require(bank_.WriteLine(line), kPlace);
+  Require(bank_.Flush(), kPlace);
+}
+
+void TrueFalseBank::CloseAll() {
+  Require(bank_.Close(), "TrueFalseBank.Close");
+  Require(scratch_.Close(), "TrueFalseBank.Close");
+}
+
+TrueFalseReader::TrueFalseReader() : bank_(truefalse::kBankFile) {}
+
+bool TrueFalseReader::Open() { return bank_.OpenForRead() == 0; }
+
+bool TrueFalseReader::AtEnd() {
+  bool atEnd;
+  Require(bank_.AtEnd(atEnd), "TrueFalseBank.Read");
+  return atEnd;
+}
+
+void TrueFalseReader::ReadNext(TrueFalseQuestion& question) {
+  Require(bank_.ReadChar(question.answer), "TrueFalseBank.Read");
+  Require(bank_.ReadLine(question.text), "TrueFalseBank.Read");
+}
+
+bool TrueFalseReader::Fetch(int code, TrueFalseQuestion& question) {
+  if (code < 1) return false;
+  Require(bank_.Rewind(), "TrueFalseBank.Read");
+  for (int line = 1; line < code; ++line) {
+    if (AtEnd()) return false;
+    Require(bank_.SkipLine(), "TrueFalseBank.Read");
+  }
+  if (AtEnd()) return false;
+  ReadNext(question);
+  return true;
+}
+
+void TrueFalseReader::Close() { Require(bank_.Close(), "TrueFalseBank.Close"); }
+
+}  // namespace morva

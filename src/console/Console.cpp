@@ -1,0 +1,271 @@
+#include "console/Console.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "console/Cp437.h"
+#include "console/DosError.h"
+#include "console/WholeNumber.h"
+
+namespace morva {
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kCtrlS = 19;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kCtrlA = 1;
+constexpr std::uint8_t kCtrlD = 4;
+constexpr std::uint8_t kCtrlF = 6;
+
+// Between key reads the keyboard is looked at this often while the program
+// writes to the screen, so that the break key stops a long listing.
+constexpr std::int64_t kPollIntervalMs = 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+std::string_view AsBytes(std::u8string_view text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+int OpenPrinterChannel(std::unique_ptr<Printer>& printer) {
+  return OpenPrinterDestination(std::getenv("MORVA_PRINTER"), printer);
+}
+
+Console::Console(Terminal& terminal, Printer& printer) : terminal_(terminal), printer_(printer) {
+  lastPoll_ = terminal_.NowMs();
+}
+
+// --- screen ---
+
+void Console::ClearScreen() { screen_.Clear(); }
+void Console::SetTextColour(int colour) { screen_.SetTextColour(colour); }
+void Console::SetBackground(int colour) { screen_.SetBackground(colour); }
+void Console::MoveTo(int column, int row) { screen_.MoveTo(column, row); }
+
+void Console::Write(std::string_view bytes) {
+  screen_.Write(bytes);
+  PollDuringOutput();
+}
+
+void Console::Write(std::u8string_view text) { Write(cp437::FromUtf8(AsBytes(text))); }
+
+void Console::WriteLine(std::string_view bytes) {
+  screen_.Write(bytes);
+  screen_.NewLine();
+  PollDuringOutput();
+}
+
+void Console::WriteLine(std::u8string_view text) { WriteLine(cp437::FromUtf8(AsBytes(text))); }
+
+void Console::Present() { terminal_.Present(screen_); }
+
+void Console::WriteLastLine(std::string_view bytes) {
+  screen_.Write(bytes);
+  screen_.NewLine();
+}
+
+void Console::Pause(int milliseconds) {
+  Present();
+  const std::int64_t deadline = terminal_.NowMs() + milliseconds;
+  for (;;) {
+    std::int64_t left = deadline - terminal_.NowMs();
+    if (left <= 0) return;
+    events_.clear();
+    terminal_.ReadInput(static_cast<int>(left), events_);
+    Accept(events_);
+  }
+}
+
+void Console::PollDuringOutput() {
+  std::int64_t now = terminal_.NowMs();
+  if (now - lastPoll_ < kPollIntervalMs) return;
+  lastPoll_ = now;
+  events_.clear();
+  terminal_.ReadInput(0, events_);
+  Accept(events_);
+}
+
+// --- keyboard ---
+
+void Console::Accept(const std::vector<KeyEvent>& events) {
+  for (const KeyEvent& e : events) {
+    switch (e.kind) {
+      case KeyEvent::Char:
+        keys_.push_back({e.code, false});
+        break;
+      case KeyEvent::Extended:
+        keys_.push_back({0, true});
+        keys_.push_back({e.code, false});
+        break;
+      case KeyEvent::Break:
+        keys_.clear();
+        throw ProgramEnd{255, "^C"};
+      case KeyEvent::Terminate:
+        throw ProgramEnd{128 + e.code, "", e.code == 1};
+    }
+  }
+}
+
+void Console::WaitForInput() {
+  Present();
+  while (keys_.empty()) {
+    events_.clear();
+    terminal_.ReadInput(-1, events_);
+    Accept(events_);
+  }
+}
+
+Console::QueuedByte Console::NextByte() {
+  if (keys_.empty()) WaitForInput();
+  QueuedByte b = keys_.front();
+  keys_.pop_front();
+  return b;
+}
+
+std::uint8_t Console::ReadKey() {
+  // Keys typed ahead are taken first, but the screen is shown before any
+  // key is taken, as the user sees it when pressing it.
+  Present();
+  return NextByte().byte;
+}
+
+void Console::EchoChar(std::uint8_t c, std::vector<EchoCell>& cells) {
+  cells.push_back({screen_.column(), screen_.row(), screen_.scrolls()});
+  char ch = static_cast<char>(c);
+  Write(std::string_view(&ch, 1));
+}
+
+void Console::EraseEcho(std::vector<EchoCell>& cells) {
+  EchoCell cell = cells.back();
+  cells.pop_back();
+  // The screen may have scrolled since the character was echoed.
+  std::uint64_t moved = screen_.scrolls() - cell.scrolls;
+  if (moved >= static_cast<std::uint64_t>(cell.row)) return;
+  int row = cell.row - static_cast<int>(moved);
+  screen_.MoveTo(cell.column, row);
+  screen_.Write(" ");
+  screen_.MoveTo(cell.column, row);
+}
+
+std::string Console::EditLine(std::size_t limit) {
+  std::string text;
+  std::vector<EchoCell> cells;
+  for (;;) {
+    Present();
+    QueuedByte key = NextByte();
+    if (key.extendedLead) {
+      NextByte();  // a function or cursor key typed on the line: not a character
+      continue;
+    }
+    switch (key.byte) {
+      case kEnter:
+        screen_.NewLine();
+        previousLine_ = text;
+        return text;
+      case kBackspace:
+      case kCtrlS:
+        if (!text.empty()) {
+          text.pop_back();
+          EraseEcho(cells);
+        }
+        break;
+      case kEsc:
+      case kCtrlA:
+        while (!text.empty()) {
+          text.pop_back();
+          EraseEcho(cells);
+        }
+        break;
+      case kCtrlD:
+        if (text.size() < previousLine_.size() && text.size() < limit) {
+          std::uint8_t c = static_cast<std::uint8_t>(previousLine_[text.size()]);
+          text.push_back(static_cast<char>(c));
+          EchoChar(c, cells);
+        }
+        break;
+      case kCtrlF:
+        while (text.size() < previousLine_.size() && text.size() < limit) {
+          std::uint8_t c = static_cast<std::uint8_t>(previousLine_[text.size()]);
+          text.push_back(static_cast<char>(c));
+          EchoChar(c, cells);
+        }
+        break;
+      default:
+        if (key.byte >= 32 && text.size() < limit) {
+          text.push_back(static_cast<char>(key.byte));
+          EchoChar(key.byte, cells);
+        }
+        break;
+    }
+  }
+}
+
+void Console::EnsureTypedLine(std::size_t typingLimit) {
+  if (linePos_ < line_.size()) return;
+  line_ = EditLine(std::min(lineLimit(), typingLimit));
+  line_ += "\r\n";
+  linePos_ = 0;
+}
+
+std::string Console::ReadText(std::size_t maxLength, LineRest rest, std::size_t typingLimit) {
+  EnsureTypedLine(typingLimit);
+  std::string text;
+  while (linePos_ < line_.size() && line_[linePos_] != '\r' && text.size() < maxLength) {
+    text.push_back(line_[linePos_++]);
+  }
+  if (rest == LineRest::Discard) DiscardRestOfLine();
+  return text;
+}
+
+void Console::DiscardRestOfLine() {
+  EnsureTypedLine();
+  linePos_ = line_.size();
+}
+
+std::int16_t Console::ReadNumber() {
+  for (;;) {
+    EnsureTypedLine();
+    while (linePos_ < line_.size() && IsBlank(line_[linePos_])) ++linePos_;
+    if (linePos_ < line_.size()) break;
+  }
+  std::string token;
+  while (linePos_ < line_.size() && !IsBlank(line_[linePos_])) {
+    if (token.size() < kNumberCharacters) token.push_back(line_[linePos_]);
+    ++linePos_;
+  }
+  auto number = ParseWholeNumber(token);
+  ioResult_ = number ? 0 : dos::kInvalidNumericFormat;
+  return number ? LowWord(*number) : 0;
+}
+
+void Console::SetLineBufferSize(std::size_t bytes) {
+  lineBufferSize_ = bytes;
+  line_.clear();
+  linePos_ = 0;
+}
+
+// --- printer ---
+
+int Console::PrintTested(std::string_view bytes, bool lineEnd) {
+  std::string statement(bytes);
+  if (lineEnd) statement += "\r\n";
+  ioResult_ = printer_.Write(statement);
+  return ioResult_;
+}
+
+void Console::Print(std::string_view bytes, bool lineEnd) {
+  std::string statement(bytes);
+  if (lineEnd) statement += "\r\n";
+  Require(printer_.Write(statement), "PrinterChannel.Write");
+}
+
+int Console::TakeIoResult() {
+  int result = ioResult_;
+  ioResult_ = 0;
+  return result;
+}
+
+}  // namespace morva

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Colours.h"
+#include "console/KeyEvent.h"
+#include "console/Printer.h"
+#include "console/ProgramEnd.h"
+#include "console/ScreenBuffer.h"
+#include "console/Terminal.h"
+
+namespace morva {
+
+// Opens the printer channel where the MORVA_PRINTER setting says; 0 or the
+// DOS error of the failed open.
+int OpenPrinterChannel(std::unique_ptr<Printer>& printer);
+
+// The screen, the keyboard and the printer channel of the program: the DOS
+// text screen and its write rules, the three ways of reading the keyboard,
+// the printer writes, and the I/O result of the last tested operation.
+//
+// Texts are CP437 bytes; the program's own texts are UTF-8 literals (u8"")
+// and are turned into CP437 on the way.
+class Console {
+ public:
+  static constexpr std::size_t kStandardLineBuffer = 128;
+  static constexpr std::size_t kFastPrintingLineBuffer = 800;
+
+  Console(Terminal& terminal, Printer& printer);
+
+  // --- screen ---
+  void ClearScreen();
+  void SetTextColour(int colour);
+  void SetBackground(int colour);
+  void MoveTo(int column, int row);
+  void Write(std::string_view bytes);
+  void Write(std::u8string_view text);
+  void WriteLine(std::string_view bytes = {});
+  void WriteLine(std::u8string_view text);
+  void Pause(int milliseconds);
+  const ScreenBuffer& screen() const { return screen_; }
+  void Present();  // shows the screen on the terminal now
+  // The last words of an ending program (a runtime error, "^C"): written and
+  // ended by a line end, with no look at the keyboard.
+  void WriteLastLine(std::string_view bytes);
+
+  // --- keyboard ---
+  // One key, without echo; a two-character key gives its zero first.
+  std::uint8_t ReadKey();
+  // At most maxLength characters from the current place of the typed line;
+  // a new line is typed only when all of the last one has been read, and
+  // then holds at most typingLimit characters (besides the line limit).
+  enum class LineRest { Keep, Discard };
+  std::string ReadText(std::size_t maxLength, LineRest rest, std::size_t typingLimit = SIZE_MAX);
+  void DiscardRestOfLine();
+  // A whole number, as a tested operation: its result is left for
+  // TakeIoResult (106 and the value 0 when the text is not a whole number).
+  std::int16_t ReadNumber();
+  // Replaces the keyboard line buffer; what was typed and not read is lost.
+  void SetLineBufferSize(std::size_t bytes);
+  std::size_t lineLimit() const { return lineBufferSize_ - 2; }
+
+  // --- printer ---
+  // A tested write: its result is returned and left for TakeIoResult.
+  int PrintTested(std::string_view bytes, bool lineEnd = true);
+  // An untested write: a refusal is the fatal I/O error.
+  void Print(std::string_view bytes, bool lineEnd = true);
+
+  // --- I/O result of the last tested operation; taking it clears it ---
+  int TakeIoResult();
+
+ private:
+  struct QueuedByte {
+    std::uint8_t byte;
+    bool extendedLead;  // the zero of a two-character key
+  };
+  struct EchoCell {
+    int column, row;
+    std::uint64_t scrolls;
+  };
+
+  void Accept(const std::vector<KeyEvent>& events);
+  void WaitForInput();
+  QueuedByte NextByte();
+  void PollDuringOutput();
+  void EnsureTypedLine(std::size_t typingLimit = SIZE_MAX);
+  std::string EditLine(std::size_t limit);
+  void EchoChar(std::uint8_t c, std::vector<EchoCell>& cells);
+  void EraseEcho(std::vector<EchoCell>& cells);
+
+  Terminal& terminal_;
+  Printer& printer_;
+  ScreenBuffer screen_;
+  std::deque<QueuedByte> keys_;
+  std::vector<KeyEvent> events_;
+  std::int64_t lastPoll_ = 0;
+
+  std::size_t lineBufferSize_ = kStandardLineBuffer;
+  std::string line_;      // the typed line with its CR LF, as the buffer holds it
+  std::size_t linePos_ = 0;
+  std::string previousLine_;  // for Ctrl-D and Ctrl-F
+
+  int ioResult_ = 0;
+};
+
+}  // namespace morva

@@ -1,0 +1,205 @@
+#include "console/KeyDecoder.h"
+
+#include <cstdlib>
+
+#include "console/Cp437.h"
+
+namespace morva {
+namespace {
+
+// Scan codes of the letter keys, for Alt combinations.
+constexpr std::uint8_t kLetterScan[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a..m
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n..z
+};
+
+std::uint8_t TildeKey(int n) {
+  switch (n) {
+    case 1: case 7: return scan::Home;
+    case 2: return scan::Ins;
+    case 3: return scan::Del;
+    case 4: case 8: return scan::End;
+    case 5: return scan::PgUp;
+    case 6: return scan::PgDn;
+    case 11: case 12: case 13: case 14: case 15:
+      return static_cast<std::uint8_t>(scan::F1 + (n - 11));
+    case 17: case 18: case 19: case 20: case 21:
+      return static_cast<std::uint8_t>(scan::F1 + 5 + (n - 17));
+    case 23: return scan::F11;
+    case 24: return scan::F12;
+    default: return 0;
+  }
+}
+
+std::uint8_t CursorKey(std::uint8_t final) {
+  switch (final) {
+    case 'A': return scan::Up;
+    case 'B': return scan::Down;
+    case 'C': return scan::Right;
+    case 'D': return scan::Left;
+    case 'H': return scan::Home;
+    case 'F': return scan::End;
+    case 'P': case 'Q': case 'R': case 'S':
+      return static_cast<std::uint8_t>(scan::F1 + (final - 'P'));
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(const std::string& bytes, std::int64_t nowMs, std::vector<KeyEvent>& out) {
+  for (char c : bytes) Feed(static_cast<std::uint8_t>(c), nowMs, out);
+}
+
+void KeyDecoder::Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEvent>& out) {
+  switch (state_) {
+    case State::Ground:
+      Ground(byte, nowMs, out);
+      return;
+
+    case State::Escape:
+      if (byte == '[') {
+        state_ = State::Csi;
+        params_.clear();
+      } else if (byte == 'O') {
+        state_ = State::Ss3;
+        params_.clear();
+      } else if (byte == 0x1B) {
+        out.push_back(KeyEvent::Character(27));
+        escapeAt_ = nowMs;
+      } else if ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') {
+        out.push_back(KeyEvent::Scan(kLetterScan[(byte | 0x20) - 'a']));
+        Reset();
+      } else if (byte >= '1' && byte <= '9') {
+        out.push_back(KeyEvent::Scan(static_cast<std::uint8_t>(scan::Alt1 + (byte - '1'))));
+        Reset();
+      } else if (byte == '0') {
+        out.push_back(KeyEvent::Scan(scan::Alt1 + 9));
+        Reset();
+      } else if (byte == '-' || byte == '=') {
+        out.push_back(KeyEvent::Scan(byte == '-' ? 130 : 131));
+        Reset();
+      } else {
+        out.push_back(KeyEvent::Character(27));
+        Reset();
+        Ground(byte, nowMs, out);
+      }
+      return;
+
+    case State::Csi:
+      if (byte == '[' && params_.empty()) {
+        state_ = State::LinuxFn;
+      } else if (byte >= 0x20 && byte <= 0x3F) {
+        if (params_.size() < 32) params_.push_back(static_cast<char>(byte));
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        FinishCsi(byte, out);
+        Reset();
+      } else {
+        Reset();
+        Ground(byte, nowMs, out);
+      }
+      return;
+
+    case State::Ss3:
+      if (byte >= '0' && byte <= '9') {
+        if (params_.size() < 8) params_.push_back(static_cast<char>(byte));
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        FinishSs3(byte, out);
+        Reset();
+      } else {
+        Reset();
+        Ground(byte, nowMs, out);
+      }
+      return;
+
+    case State::LinuxFn:
+      if (byte >= 'A' && byte <= 'E') {
+        out.push_back(KeyEvent::Scan(static_cast<std::uint8_t>(scan::F1 + (byte - 'A'))));
+      }
+      Reset();
+      return;
+
+    case State::Utf8:
+      if ((byte & 0xC0) != 0x80) {
+        Reset();
+        Ground(byte, nowMs, out);
+        return;
+      }
+      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+      if (--utf8Left_ == 0) {
+        Reset();
+        int b = cp437::FromUnicode(codePoint_);
+        if (b >= 0x20) out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(b)));
+      }
+      return;
+  }
+}
+
+void KeyDecoder::Ground(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEvent>& out) {
+  if (byte == 0x1B) {
+    state_ = State::Escape;
+    escapeAt_ = nowMs;
+  } else if (byte == 0x03) {
+    out.push_back({KeyEvent::Break, 0});
+  } else if (byte == 0x7F) {
+    out.push_back(KeyEvent::Character(8));
+  } else if (byte == 0x00) {
+    out.push_back(KeyEvent::Scan(scan::CtrlAt));
+  } else if (byte < 0x80) {
+    out.push_back(KeyEvent::Character(byte));
+  } else if (!utf8_) {
+    int b = cp437::FromUnicode(byte);  // the byte as a Latin-1 character
+    if (b >= 0x20) out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(b)));
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    state_ = State::Utf8;
+    utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    codePoint_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+  }
+  // Any other byte is a stray UTF-8 continuation or an invalid lead: dropped.
+}
+
+void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<KeyEvent>& out) {
+  // Replies and private sequences (mouse, focus, reports) are not keys.
+  if (!params_.empty() && (params_[0] == '?' || params_[0] == '<' || params_[0] == '>')) return;
+  int first = params_.empty() ? 1 : std::atoi(params_.c_str());
+  std::uint8_t key = 0;
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    key = TildeKey(first);
+  } else if (final == 'Z') {
+    key = scan::ShiftTab;
+  } else {
+    key = CursorKey(final);
+  }
+  if (key != 0) out.push_back(KeyEvent::Scan(key));
+}
+
+void KeyDecoder::FinishSs3(std::uint8_t final, std::vector<KeyEvent>& out) {
+  if (final == 'M') {
+    out.push_back(KeyEvent::Character(13));  // keypad Enter
+  } else if (final >= 'j' && final <= 'y') {
+    out.push_back(KeyEvent::Character(static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j'])));
+  } else if (final == 'X') {
+    out.push_back(KeyEvent::Character('='));
+  } else if (std::uint8_t key = CursorKey(final); key != 0) {
+    out.push_back(KeyEvent::Scan(key));
+  }
+}
+
+void KeyDecoder::Tick(std::int64_t nowMs, std::vector<KeyEvent>& out) {
+  if (state_ == State::Ground || state_ == State::Utf8) return;
+  if (nowMs - escapeAt_ < kEscapeWaitMs) return;
+  if (state_ == State::Escape) {
+    out.push_back(KeyEvent::Character(27));
+  } else if (state_ == State::Ss3 && params_.empty()) {
+    out.push_back(KeyEvent::Scan(kLetterScan['o' - 'a']));  // Alt+O
+  }
+  Reset();
+}
+
+std::int64_t KeyDecoder::MsUntilDeadline(std::int64_t nowMs) const {
+  if (state_ == State::Ground || state_ == State::Utf8) return -1;
+  std::int64_t left = escapeAt_ + kEscapeWaitMs - nowMs;
+  return left < 0 ? 0 : left;
+}
+
+}  // namespace morva

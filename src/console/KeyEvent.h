@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace morva {
+
+// A key as the DOS keyboard delivers it: one character, or a two-character
+// key (a zero, then the scan code). Break and Terminate are not keys: they
+// end the program (the break key; SIGTERM or a closed terminal).
+struct KeyEvent {
+  enum Kind : std::uint8_t { Char, Extended, Break, Terminate };
+  Kind kind = Char;
+  std::uint8_t code = 0;  // the character, the scan code, or the signal number
+
+  static KeyEvent Character(std::uint8_t c) { return {Char, c}; }
+  static KeyEvent Scan(std::uint8_t scan) { return {Extended, scan}; }
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// PC scan codes of the two-character keys the terminal can send.
+namespace scan {
+constexpr std::uint8_t F1 = 59, F10 = 68, F11 = 133, F12 = 134;
+constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77;
+constexpr std::uint8_t End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83;
+constexpr std::uint8_t ShiftTab = 15, CtrlAt = 3;
+constexpr std::uint8_t Alt1 = 120;  // Alt+1 .. Alt+9, Alt+0 are 120 .. 129
+}  // namespace scan
+
+}  // namespace morva

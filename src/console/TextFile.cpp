@@ -1,0 +1,344 @@
+#include "console/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/DosError.h"
+#include "console/WholeNumber.h"
+
+namespace morva {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kEof = 26;
+
+// Index of the first CR, LF or Ctrl-Z in p[0..n), or n.
+std::size_t FindLineStop(const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = p[i];
+    if (c == kCr || c == kLf || c == kEof) return i;
+  }
+  return n;
+}
+
+int Errno(FileOp op) { return DosErrorFromErrno(errno, op); }
+
+}  // namespace
+
+TextFile::TextFile(std::string name) : name_(std::move(name)) {}
+
+TextFile::~TextFile() { CloseFd(); }
+
+void TextFile::CloseFd() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  appending_ = false;
+  locked_ = false;
+  pending_.clear();
+}
+
+int TextFile::OpenFd(int flags) {
+  CloseFd();
+  // Non-blocking for the open alone: a FIFO put in place of a bank must not
+  // hang the program. Only regular files are banks.
+  int fd = ::open(name_.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return Errno(FileOp::Open);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return dos::kAccessDenied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  return 0;
+}
+
+int TextFile::Create() {
+  int rc = OpenFd(O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
+  if (rc == 0) mode_ = Mode::Write;
+  return rc;
+}
+
+int TextFile::OpenForAppend() {
+  int rc = OpenFd(O_RDWR | O_APPEND);
+  if (rc != 0) return rc;
+  mode_ = Mode::Write;
+  appending_ = true;
+  rc = Lock();
+  if (rc != 0) return rc;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) rc = Errno(FileOp::Read);
+  if (rc == 0 && st.st_size > 0) {
+    char tail[128];
+    off_t from = st.st_size > 128 ? st.st_size - 128 : 0;
+    ssize_t n = ::pread(fd_, tail, static_cast<std::size_t>(st.st_size - from), from);
+    if (n < 0) {
+      rc = Errno(FileOp::Read);
+    } else if (const void* mark = std::memchr(tail, kEof, static_cast<std::size_t>(n))) {
+      off_t cut = from + (static_cast<const char*>(mark) - tail);
+      if (::ftruncate(fd_, cut) != 0) rc = Errno(FileOp::Write);
+    }
+  }
+  Unlock();
+  return rc;
+}
+
+int TextFile::OpenForRead() {
+  int rc = OpenFd(O_RDONLY);
+  if (rc != 0) return rc;
+  mode_ = Mode::Read;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  pos_ = len_ = 0;
+  physicalEnd_ = sawEndMark_ = false;
+  readError_ = 0;
+  return 0;
+}
+
+int TextFile::Rewind() {
+  if (mode_ != Mode::Read) return dos::kNotOpenForInput;
+  if (::lseek(fd_, 0, SEEK_SET) < 0) return Errno(FileOp::Read);
+  pos_ = len_ = 0;
+  physicalEnd_ = sawEndMark_ = false;
+  readError_ = 0;
+  return 0;
+}
+
+int TextFile::Close() {
+  int rc = 0;
+  if (mode_ == Mode::Write) rc = WriteOut(false);
+  if (fd_ >= 0 && ::close(fd_) != 0 && rc == 0) rc = Errno(FileOp::Write);
+  fd_ = -1;
+  CloseFd();
+  return rc;
+}
+
+int TextFile::Fill() {
+  if (physicalEnd_) return 0;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return readError_ = Errno(FileOp::Read);
+    }
+    pos_ = 0;
+    len_ = static_cast<std::size_t>(n);
+    if (n == 0) physicalEnd_ = true;
+    return 0;
+  }
+}
+
+int TextFile::PeekChecked(std::uint8_t& c, bool& have) {
+  have = false;
+  if (mode_ != Mode::Read) return dos::kNotOpenForInput;
+  if (readError_ != 0) return readError_;
+  if (sawEndMark_) return 0;
+  if (pos_ == len_) {
+    if (int rc = Fill(); rc != 0) return rc;
+    if (pos_ == len_) return 0;
+  }
+  c = static_cast<std::uint8_t>(buffer_[pos_]);
+  if (c == kEof) {
+    sawEndMark_ = true;
+    return 0;
+  }
+  have = true;
+  return 0;
+}
+
+int TextFile::AtEnd(bool& atEnd) {
+  std::uint8_t c;
+  bool have;
+  int rc = PeekChecked(c, have);
+  atEnd = !have;
+  return rc;
+}
+
+int TextFile::ReadChar(std::uint8_t& c) {
+  bool have;
+  int rc = PeekChecked(c, have);
+  if (!have) {
+    c = kEof;
+    return rc;
+  }
+  if (c == kCr || c == kLf) {
+    c = ' ';  // at a line end: the line end stays for the next line read
+    return 0;
+  }
+  ++pos_;
+  return 0;
+}
+
+int TextFile::ReadLine(std::string& text, std::size_t maxLength) {
+  text.clear();
+  for (;;) {
+    std::uint8_t c;
+    bool have;
+    if (int rc = PeekChecked(c, have); rc != 0 || !have) return rc;
+    const char* start = buffer_.get() + pos_;
+    std::size_t run = FindLineStop(start, len_ - pos_);
+    if (text.size() < maxLength) text.append(start, std::min(run, maxLength - text.size()));
+    pos_ += run;
+    if (pos_ == len_) continue;  // the line goes on in the next block
+    char stop = buffer_[pos_];
+    if (stop == kEof) {
+      sawEndMark_ = true;
+      return 0;
+    }
+    ++pos_;
+    if (stop == kCr) {
+      if (int rc = PeekChecked(c, have); rc != 0) return rc;
+      if (have && c == kLf) ++pos_;
+    }
+    return 0;
+  }
+}
+
+int TextFile::SkipLine() {
+  std::string none;
+  return ReadLine(none, 0);
+}
+
+int TextFile::ReadInteger(std::int16_t& value) {
+  value = 0;
+  std::uint8_t c;
+  bool have;
+  for (;;) {
+    if (int rc = PeekChecked(c, have); rc != 0) return rc;
+    if (!have) return 0;
+    if (c > ' ') break;
+    ++pos_;
+  }
+  std::string token;
+  while (have && c > ' ') {
+    if (token.size() < kNumberCharacters) token.push_back(static_cast<char>(c));
+    ++pos_;
+    if (int rc = PeekChecked(c, have); rc != 0) return rc;
+  }
+  auto number = ParseWholeNumber(token);
+  if (!number) return dos::kInvalidNumericFormat;
+  value = LowWord(*number);
+  return 0;
+}
+
+int TextFile::Write(std::string_view text) {
+  if (mode_ != Mode::Write) return mode_ == Mode::Closed ? dos::kFileNotOpen : dos::kNotOpenForOutput;
+  pending_.append(text);
+  return pending_.size() >= kBufferSize ? WriteOut(false) : 0;
+}
+
+int TextFile::WriteLine(std::string_view text) {
+  if (int rc = Write(text); rc != 0) return rc;
+  return Write("\r\n");
+}
+
+int TextFile::Flush() {
+  if (mode_ != Mode::Write) return mode_ == Mode::Closed ? dos::kFileNotOpen : dos::kNotOpenForOutput;
+  return WriteOut(true);
+}
+
+int TextFile::WriteOut(bool sync) {
+  if (!pending_.empty()) {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return Errno(FileOp::Write);
+    const off_t before = st.st_size;
+    if (appending_ && before > 0) {
+      char last = 0;
+      if (::pread(fd_, &last, 1, before - 1) != 1) return Errno(FileOp::Read);
+      if (last != kCr && last != kLf) pending_.insert(0, "\r\n");
+    }
+    std::string_view rest = pending_;
+    while (!rest.empty()) {
+      ssize_t n = ::write(fd_, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        int rc = n < 0 ? Errno(FileOp::Write) : dos::kDiskWriteError;
+        // A line cut short by a full disk would read as a question of its
+        // own: the file goes back to what it held before.
+        if (::ftruncate(fd_, before) != 0) {
+          // Nothing more can be done; the error below ends the program.
+        }
+        pending_.clear();
+        return rc;
+      }
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    pending_.clear();
+  }
+  if (sync && ::fsync(fd_) != 0) return Errno(FileOp::Write);
+  return 0;
+}
+
+int TextFile::CountLines(std::uint64_t& lines, std::uint64_t keep, std::uint64_t& keepOffset) {
+  lines = 0;
+  keepOffset = 0;
+  if (fd_ < 0) return dos::kFileNotOpen;
+  char block[64 * 1024];
+  std::uint64_t offset = 0;
+  bool inLine = false;
+  bool afterCr = false;
+  for (;;) {
+    ssize_t n = ::pread(fd_, block, sizeof block, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno(FileOp::Read);
+    }
+    if (n == 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      char c = block[i];
+      std::uint64_t at = offset + static_cast<std::uint64_t>(i);
+      if (afterCr) {
+        afterCr = false;
+        if (c == kLf) {
+          if (lines == keep) keepOffset = at + 1;
+          continue;
+        }
+      }
+      if (c == kEof) {
+        if (inLine) ++lines;
+        if (lines <= keep) keepOffset = at;
+        return 0;
+      }
+      if (c == kCr || c == kLf) {
+        ++lines;
+        inLine = false;
+        if (lines == keep) keepOffset = at + 1;
+        afterCr = c == kCr;
+      } else {
+        inLine = true;
+      }
+    }
+    offset += static_cast<std::uint64_t>(n);
+  }
+  if (inLine) ++lines;
+  if (lines <= keep) keepOffset = offset;
+  return 0;
+}
+
+int TextFile::CutAt(std::uint64_t offset) {
+  if (fd_ < 0) return dos::kFileNotOpen;
+  if (::ftruncate(fd_, static_cast<off_t>(offset)) != 0) return Errno(FileOp::Write);
+  return ::fsync(fd_) == 0 ? 0 : Errno(FileOp::Write);
+}
+
+int TextFile::Lock() {
+  if (fd_ < 0) return dos::kFileNotOpen;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) return Errno(FileOp::Write);
+  }
+  locked_ = true;
+  return 0;
+}
+
+void TextFile::Unlock() {
+  if (fd_ >= 0 && locked_) ::flock(fd_, LOCK_UN);
+  locked_ = false;
+}
+
+}  // namespace morva

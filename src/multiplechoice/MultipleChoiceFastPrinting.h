@@ -1,0 +1,6 @@
+#pragma once
+
+namespace morva {
+class Console;
+void MultipleChoiceFastPrinting(Console& console);
+}  // namespace morva

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace morva {
+class Console;
+void MultipleChoiceListing(Console& console);
+}  // namespace morva

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace morva {
+class Console;
+void MultipleChoiceTestGenerator(Console& console);
+}  // namespace morva

@@ -1,0 +1,142 @@
+#include "shell/TestMaking.h"
+
+#include "bank/AnswerKeyFile.h"
+#include "console/Console.h"
+#include "shell/ScreenKit.h"
+#include "shell/SharedScreens.h"
+
+namespace morva {
+namespace {
+
+constexpr std::string_view kPrinterOnLine = "Please turn on your printer and make sure that it is ON LINE .";
+constexpr std::string_view kKeyOffer1 = "If you want to print out the answer(s) of this test, please insert";
+constexpr std::string_view kKeyOffer2 = "printer paper(if necessary) and press \"P\".";
+
+void PrintTestLine(Console& console, TestBank& bank, int testNumber) {
+  console.Print(std::to_string(testNumber) + "," + bank.text());
+}
+
+bool WantsKey(Console& console) {
+  std::uint8_t key = console.ReadKey();
+  return key == 'p' || key == 'P';
+}
+
+// The keyboard line buffer of the fast printing mode, given back on every
+// way out.
+class LongLines {
+ public:
+  explicit LongLines(Console& console) : console_(console) {
+    console_.SetLineBufferSize(Console::kFastPrintingLineBuffer);
+  }
+  ~LongLines() { console_.SetLineBufferSize(Console::kStandardLineBuffer); }
+  LongLines(const LongLines&) = delete;
+  LongLines& operator=(const LongLines&) = delete;
+
+ private:
+  Console& console_;
+};
+
+}  // namespace
+
+std::string NoSuchQuestionMessage(int code) {
+  return "The MORVA has no question with the code " + std::to_string(code) + "!";
+}
+
+std::int16_t AskWholeNumber(Console& console, std::string_view prompt, bool discardRestOfLine) {
+  for (;;) {
+    console.WriteLine(prompt);
+    std::int16_t number = console.ReadNumber();
+    if (discardRestOfLine) console.DiscardRestOfLine();
+    std::int16_t status;
+    CheckIntegerEntry(console, status);
+    if (status == kAccepted) return number;
+  }
+}
+
+void RunTestGenerator(Console& console, TestBank& bank) {
+  AnswerKeyFile key;
+  key.Start();
+  console.ClearScreen();
+  console.SetTextColour(Yellow);
+  console.WriteLine(kPrinterOnLine);
+  console.SetTextColour(Cyan);
+  for (;;) {
+    if (!bank.Open()) {
+      ShowNoDataScreen(console);
+      key.Close();
+      return;
+    }
+    for (;;) {
+      std::int16_t code = AskWholeNumber(console, "Enter the code of the question that you prefer:", false);
+      if (bank.Fetch(code)) break;
+      console.WriteLine(NoSuchQuestionMessage(code));
+      console.DiscardRestOfLine();  // a test number typed with it goes too
+    }
+    std::int16_t testNumber = AskWholeNumber(console, "What is the number of this question in this test?", true);
+    PrintUntilAccepted(console, "  ");
+    PrintTestLine(console, bank, testNumber);
+    key.Record(bank.answer());
+    bank.PrintChoices(console);
+    key.Flush();
+    console.WriteLine("Press any key to continue, or press \"Q\" to quit.");
+    std::uint8_t answer = console.ReadKey();
+    if (answer == 'q' || answer == 'Q') break;
+  }
+  const std::string ruler(66, '-');
+  console.SetTextColour(DarkGrey);
+  kit::WriteRows(console, {ruler, std::string(kKeyOffer1), std::string(kKeyOffer2), ruler});
+  if (WantsKey(console)) key.Print(console, AnswerKeyFile::Form::Unnumbered);
+  bank.Close();
+  key.Close();
+}
+
+void RunFastPrinting(Console& console, TestBank& bank, FastKeyOffer offer) {
+  console.ClearScreen();
+  console.SetTextColour(Red);
+  console.WriteLine("                           FAST PRINTING MODE                    ");
+  console.WriteLine("                           ==================                    ");
+  console.SetTextColour(Yellow);
+  const std::int16_t count = AskWholeNumber(console, "How many questions will be in this test?", false);
+  console.WriteLine(kPrinterOnLine);
+  console.SetTextColour(White);
+  console.WriteLine("Enter the codes of the questions.");
+  console.SetTextColour(Cyan);
+
+  int testNumber = 0;
+  AnswerKeyFile key;
+  key.Start();
+  LongLines longLines(console);  // what was typed after the count goes here
+  for (;;) {
+    if (!bank.Open()) {
+      ShowNoDataScreen(console);
+      key.Close();
+      return;
+    }
+    std::int16_t code = console.ReadNumber();
+    if (console.TakeIoResult() != 0) {
+      key.Flush();  // the answers of the questions printed so far are kept
+      ShowInvalidValueBox(console);
+      throw ProgramEnd{0, ""};
+    }
+    if (!bank.Fetch(code)) {
+      console.WriteLine(NoSuchQuestionMessage(code));
+      continue;
+    }
+    key.Record(bank.answer());
+    ++testNumber;
+    PrintUntilAccepted(console, " ");
+    PrintTestLine(console, bank, testNumber);
+    bank.PrintChoices(console);
+    if (testNumber >= count) break;
+  }
+  key.Flush();
+  if (offer.colour >= 0) console.SetTextColour(offer.colour);
+  if (offer.blankLineFirst) console.WriteLine(" ");
+  console.WriteLine(kKeyOffer1);
+  console.WriteLine(kKeyOffer2);
+  if (WantsKey(console)) key.Print(console, AnswerKeyFile::Form::Numbered);
+  bank.Close();
+  key.Close();
+}
+
+}  // namespace morva

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace morva {
+class Console;
+void TrueFalseEntry(Console& console);
+}  // namespace morva

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace morva {
+class Console;
+void TrueFalseListing(Console& console);
+}  // namespace morva

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace morva {
+class Console;
+void TrueFalseMenu(Console& console);
+}  // namespace morva

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace morva {
+class Console;
+void TrueFalseTestGenerator(Console& console);
+}  // namespace morva

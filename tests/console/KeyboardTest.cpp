@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "console/WholeNumber.h"
+#include "support/ScriptedConsole.h"
+
+namespace morva::test {
+namespace {
+
+struct NumberCase {
+  const char* typed;
+  std::int16_t value;
+  int result;
+};
+
+class NumberRead : public ConsoleTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NumberRead, GivesValueAndIoResult) {
+  const NumberCase& c = GetParam();
+  terminal_.Type(c.typed);
+  terminal_.Type("\r");
+  std::int16_t value = -1;
+  ASSERT_EQ(Run([&](Console& console) { value = console.ReadNumber(); }).kind, RunResult::Returned);
+  EXPECT_EQ(value, c.value) << c.typed;
+  EXPECT_EQ(console_.TakeIoResult(), c.result) << c.typed;
+  EXPECT_EQ(console_.TakeIoResult(), 0) << "taking the result clears it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, NumberRead, ::testing::Values(
+    NumberCase{"12", 12, 0},
+    NumberCase{"-5", -5, 0},
+    NumberCase{"+7", 7, 0},
+    NumberCase{"$1F", 31, 0},
+    NumberCase{"$1f", 31, 0},
+    NumberCase{"-$10", -16, 0},
+    NumberCase{"40000", -25536, 0},          // low 16 bits
+    NumberCase{"65536", 0, 0},
+    NumberCase{"2147483647", -1, 0},
+    NumberCase{"-2147483648", 0, 0},
+    NumberCase{"   42", 42, 0},
+    NumberCase{"12a", 0, 106},
+    NumberCase{"1.5", 0, 106},
+    NumberCase{"+", 0, 106},
+    NumberCase{"$", 0, 106},
+    NumberCase{"abc", 0, 106},
+    NumberCase{"2147483648", 0, 106},        // beyond 32 bits
+    NumberCase{"-2147483649", 0, 106},
+    NumberCase{"$80000000", 0, 106},
+    NumberCase{"000000000000000000000000000000007", 0, 0},  // only 32 characters count
+    NumberCase{"00000000000000000000000000000007", 7, 0}));
+
+TEST_F(ConsoleTest, NumberReadLeavesRestOfLinePendingAndRetakesItAtOnce) {
+  terminal_.Type("abc 5\r");
+  std::int16_t first = -1, second = -1;
+  ASSERT_EQ(Run([&](Console& c) {
+              first = c.ReadNumber();
+              EXPECT_EQ(c.TakeIoResult(), 106);
+              second = c.ReadNumber();
+            }).kind,
+            RunResult::Returned);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 5);
+  EXPECT_TRUE(terminal_.scriptDone());
+}
+
+TEST_F(ConsoleTest, EmptyLinesAtNumberPromptOnlyMoveTheCursorDown) {
+  terminal_.Type("\r\r7\r");
+  std::int16_t value = 0;
+  Run([&](Console& c) { value = c.ReadNumber(); });
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(console_.screen().row(), 4);
+}
+
+struct LineCase {
+  const char* name;
+  std::string keys;
+  std::string expected;
+};
+
+class LineEditor : public ConsoleTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineEditor, EditsTheTypedLine) {
+  const LineCase& c = GetParam();
+  terminal_.Type("hello\r");  // the previous line, for Ctrl-D and Ctrl-F
+  terminal_.Type(c.keys);
+  terminal_.Type("\r");
+  std::string text;
+  Run([&](Console& console) {
+    console.ReadText(255, Console::LineRest::Discard);
+    text = console.ReadText(255, Console::LineRest::Discard);
+  });
+  EXPECT_EQ(text, c.expected) << c.name;
+  EXPECT_EQ(Row(2).substr(0, c.expected.size()), c.expected) << "echo of " << c.name;
+  EXPECT_EQ(Row(2).substr(c.expected.size(), 5), "     ") << "erased echo of " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LineEditor, ::testing::Values(
+    LineCase{"plain", "abc", "abc"},
+    LineCase{"backspace", "abcd\b", "abc"},
+    LineCase{"ctrl-s", "abcd\x13", "abc"},
+    LineCase{"backspace at start", "\bab", "ab"},
+    LineCase{"esc", "xyz\x1b" "ab", "ab"},
+    LineCase{"ctrl-a", "xyz\x01" "ab", "ab"},
+    LineCase{"ctrl-d", "\x04\x04", "he"},
+    LineCase{"ctrl-f", "H\x06", "Hello"},
+    LineCase{"ctrl-f past end", "hello world\x06", "hello world"},
+    LineCase{"other controls", "a\tb\x1a" "c\x02", "abc"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(ConsoleTest, LineHoldsAtMost126CharactersButEditingKeysStillAct) {
+  terminal_.Type(std::string(130, 'x') + "\b" + "y\r");
+  std::string text;
+  Run([&](Console& c) { text = c.ReadText(255, Console::LineRest::Discard); });
+  EXPECT_EQ(text, std::string(125, 'x') + "y");
+}
+
+TEST_F(ConsoleTest, FastPrintingBufferHolds798AndReplacingDiscardsPendingInput) {
+  terminal_.Type("1 2 3\r");
+  terminal_.Type(std::string(800, '9') + "\r");
+  std::string text;
+  Run([&](Console& c) {
+    c.ReadNumber();  // leaves " 2 3" pending
+    c.SetLineBufferSize(Console::kFastPrintingLineBuffer);
+    EXPECT_EQ(c.lineLimit(), 798u);
+    text = c.ReadText(1000, Console::LineRest::Discard);
+  });
+  EXPECT_EQ(text, std::string(798, '9'));
+}
+
+TEST_F(ConsoleTest, TextReadTakesRestOfLineAfterNumberAtOnce) {
+  terminal_.Type("5 rest\r");
+  std::string text;
+  Run([&](Console& c) {
+    c.ReadNumber();
+    text = c.ReadText(3, Console::LineRest::Keep);
+    EXPECT_EQ(c.ReadText(10, Console::LineRest::Keep), "st");
+    EXPECT_EQ(c.ReadText(10, Console::LineRest::Keep), "") << "at the line end: empty, no new line";
+  });
+  EXPECT_EQ(text, " re");
+  EXPECT_TRUE(terminal_.scriptDone());
+}
+
+TEST_F(ConsoleTest, TwoCharacterKeyLeavesItsCodePendingForTheNextReadOfAnyKind) {
+  terminal_.Extended(72);  // Up: 0, 'H'
+  terminal_.Extended(72);
+  terminal_.Type("\r");
+  std::string text;
+  Run([&](Console& c) {
+    EXPECT_EQ(c.ReadKey(), 0);
+    EXPECT_EQ(c.ReadKey(), 'H');
+    EXPECT_EQ(c.ReadKey(), 0);
+    text = c.ReadText(10, Console::LineRest::Discard);  // takes the pending 'H'
+  });
+  EXPECT_EQ(text, "H");
+}
+
+TEST_F(ConsoleTest, CursorKeyTypedWholeOnALineIsNotACharacter) {
+  terminal_.Type("a");
+  terminal_.Extended(75);  // Left
+  terminal_.Type("b\r");
+  std::string text;
+  Run([&](Console& c) { text = c.ReadText(10, Console::LineRest::Discard); });
+  EXPECT_EQ(text, "ab");
+}
+
+TEST_F(ConsoleTest, BackspaceErasesEchoAcrossTheRowWrap) {
+  terminal_.Type(std::string(81, 'q') + "\b\b\r");
+  Run([&](Console& c) {
+    c.MoveTo(1, 9);
+    c.ReadText(255, Console::LineRest::Discard);
+  });
+  EXPECT_EQ(Row(9), std::string(79, 'q') + " ");
+  EXPECT_EQ(Row(10), Padded(""));
+}
+
+TEST_F(ConsoleTest, BreakKeyEndsWith255AndCaretC) {
+  terminal_.Type("ab");
+  terminal_.Break();
+  RunResult r = Run([&](Console& c) { c.ReadText(10, Console::LineRest::Discard); });
+  EXPECT_EQ(r.kind, RunResult::Ended);
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(Row(1).substr(0, 5), "ab^C ") << "written at the cursor";
+  EXPECT_EQ(console_.screen().row(), 2) << "then a line end";
+}
+
+TEST_F(ConsoleTest, PauseWaitsWithoutReadingKeys) {
+  terminal_.Type("x");
+  Run([&](Console& c) { c.Pause(13250); });
+  EXPECT_EQ(terminal_.pausedMs(), 13250);
+  EXPECT_FALSE(terminal_.scriptDone());
+}
+
+TEST_F(ConsoleTest, PrinterWritesTestedAndUntested) {
+  printer_.RefuseNext(1, 159);
+  Run([&](Console& c) {
+    EXPECT_EQ(c.PrintTested("  "), 159);
+    EXPECT_EQ(c.TakeIoResult(), 159);
+    EXPECT_EQ(c.PrintTested("  "), 0);
+    c.Print("line", false);
+  });
+  EXPECT_EQ(printer_.bytes(), "  \r\nline");
+  printer_.RefuseNext(1, 160);
+  RunResult r = Run([&](Console& c) { c.Print("x"); });
+  EXPECT_EQ(r.kind, RunResult::Ended);
+  EXPECT_EQ(r.exitCode, 160);
+  EXPECT_EQ(r.message, "Runtime error 160 at PrinterChannel.Write.");
+}
+
+}  // namespace
+}  // namespace morva::test

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/Printer.h"
+#include "console/Terminal.h"
+
+namespace morva::test {
+
+// Raised when the program waits for a key and the script has none left: the
+// test then looks at the screen as the user would see it, waiting.
+struct ScriptExhausted {};
+
+// A terminal that plays a script of keys and keeps time by itself: pauses
+// pass at once and are added up.
+class ScriptedTerminal final : public Terminal {
+ public:
+  void Type(std::string_view chars);  // every byte a key; "\r" is Enter
+  void Key(std::uint8_t c) { script_.push_back(KeyEvent::Character(c)); }
+  void Extended(std::uint8_t scan) { script_.push_back(KeyEvent::Scan(scan)); }
+  void Break() { script_.push_back({KeyEvent::Break, 0}); }
+  bool scriptDone() const { return script_.empty(); }
+  std::int64_t pausedMs() const { return now_; }
+
+  void Present(const ScreenBuffer&) override {}
+  void ReadInput(int timeoutMs, std::vector<KeyEvent>& out) override;
+  std::int64_t NowMs() override { return now_; }
+
+ private:
+  std::deque<KeyEvent> script_;
+  std::int64_t now_ = 0;
+};
+
+// A printer that keeps what it was sent and refuses writes on cue.
+class FakePrinter final : public Printer {
+ public:
+  int Write(std::string_view bytes) override;
+  void RefuseNext(int writes, int error = 152) { refusals_.insert(refusals_.end(), writes, error); }
+  const std::string& bytes() const { return bytes_; }
+  int writes() const { return writes_; }
+  int refused() const { return refused_; }
+
+ private:
+  std::string bytes_;
+  std::deque<int> refusals_;
+  int writes_ = 0;
+  int refused_ = 0;
+};
+
+// How a scripted run ended.
+struct RunResult {
+  enum Kind { Returned, WaitingForKey, Ended } kind = Returned;
+  int exitCode = 0;
+  std::string message;  // the last words of an ending program
+};
+
+// Each test runs in an empty directory of its own, with a scripted
+// terminal, a fake printer and a console on them.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest();
+  ~ConsoleTest() override;
+
+  // Runs a piece of the program until it returns, waits for a key the
+  // script does not have, or ends the program.
+  RunResult Run(const std::function<void(Console&)>& body);
+
+  std::string Row(int row) const;  // the row's text as UTF-8 glyphs
+  std::string RowBytes(int row) const;
+  int TextColourAt(int column, int row) const;
+  int BackgroundAt(int column, int row) const;
+  std::string ScreenDump() const;  // all 25 rows, for failure messages
+
+  static std::string ReadFile(const std::string& name);
+  static void WriteFile(const std::string& name, std::string_view bytes);
+  static bool FileExists(const std::string& name);
+
+  std::string directory_;
+  ScriptedTerminal terminal_;
+  FakePrinter printer_;
+  Console console_{terminal_, printer_};
+
+ private:
+  std::string previousDirectory_;
+};
+
+// Text padded with blanks to the 80 columns of a screen row.
+std::string Padded(std::string_view text);
+
+}  // namespace morva::test
