@@ -89,6 +89,9 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEven
     case State::Csi:
       if (byte == '[' && params_.empty()) {
         state_ = State::LinuxFn;
+      } else if (byte == '$') {  // rxvt ends its shifted keys with it
+        FinishCsi(byte, out);
+        Reset();
       } else if (byte >= 0x20 && byte <= 0x3F) {
         if (params_.size() < 32) params_.push_back(static_cast<char>(byte));
       } else if (byte >= 0x40 && byte <= 0x7E) {

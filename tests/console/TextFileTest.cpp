@@ -1,0 +1,218 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "console/TextFile.h"
+#include "support/ScriptedConsole.h"
+
+namespace morva::test {
+namespace {
+
+class TextFileTest : public ConsoleTest {
+ protected:
+  // Every line of a file as the readers see it.
+  std::vector<std::string> Lines(const std::string& name) {
+    TextFile file(name);
+    EXPECT_EQ(file.OpenForRead(), 0);
+    std::vector<std::string> lines;
+    for (;;) {
+      bool atEnd;
+      EXPECT_EQ(file.AtEnd(atEnd), 0);
+      if (atEnd) break;
+      std::string line;
+      EXPECT_EQ(file.ReadLine(line), 0);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+TEST_F(TextFileTest, WritesCrLfAndCreatingEmpties) {
+  WriteFile("f.dat", "old contents");
+  TextFile file("f.dat");
+  ASSERT_EQ(file.Create(), 0);
+  ASSERT_EQ(file.WriteLine("one"), 0);
+  ASSERT_EQ(file.Write("tw"), 0);
+  ASSERT_EQ(file.WriteLine("o"), 0);
+  EXPECT_EQ(ReadFile("f.dat"), "") << "nothing is written before a flush or close";
+  ASSERT_EQ(file.Flush(), 0);
+  EXPECT_EQ(ReadFile("f.dat"), "one\r\ntwo\r\n");
+  ASSERT_EQ(file.Close(), 0);
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class ReadLines : public TextFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadLines, EndLinesAndTheFileByTheTextRules) {
+  WriteFile("f.dat", GetParam().bytes);
+  EXPECT_EQ(Lines("f.dat"), GetParam().lines) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadLines, ::testing::Values(
+    ReadCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
+    ReadCase{"lone lf", "a\nb\n", {"a", "b"}},
+    ReadCase{"lone cr", "a\rb\r", {"a", "b"}},
+    ReadCase{"cr cr lf", "a\r\r\nb", {"a", "", "b"}},
+    ReadCase{"last line without line end", "a\r\nb", {"a", "b"}},
+    ReadCase{"empty file", "", {}},
+    ReadCase{"ctrl-z ends the file", "a\r\nb\x1a" "c\r\njunk", {"a", "b"}},
+    ReadCase{"ctrl-z at line start", "a\r\n\x1a" "b\r\n", {"a"}},
+    ReadCase{"nul and high bytes kept", std::string("x\0y\xff\x7f\r\n", 7), {std::string("x\0y\xff\x7f", 5)}},
+    ReadCase{"long line cut at 255", std::string(300, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(TextFileTest, MegabyteLineIsSkippedAcrossBuffers) {
+  WriteFile("f.dat", "a" + std::string(1 << 20, 'y') + "\r\nnext\r\n");
+  EXPECT_EQ(Lines("f.dat"), (std::vector<std::string>{"a" + std::string(254, 'y'), "next"}));
+}
+
+TEST_F(TextFileTest, ReadCharGivesCtrlZAtTheEndAndABlankAtALineEnd) {
+  WriteFile("f.dat", "T\r\n");
+  TextFile file("f.dat");
+  ASSERT_EQ(file.OpenForRead(), 0);
+  std::uint8_t c;
+  ASSERT_EQ(file.ReadChar(c), 0);
+  EXPECT_EQ(c, 'T');
+  ASSERT_EQ(file.ReadChar(c), 0);
+  EXPECT_EQ(c, ' ');
+  std::string rest = "x";
+  ASSERT_EQ(file.ReadLine(rest), 0);
+  EXPECT_EQ(rest, "");
+  ASSERT_EQ(file.ReadChar(c), 0);
+  EXPECT_EQ(c, 26);
+  ASSERT_EQ(file.ReadLine(rest), 0);
+  EXPECT_EQ(rest, "");
+}
+
+TEST_F(TextFileTest, ReadIntegerSkipsBlanksAndLineEnds) {
+  WriteFile("f.dat", "  \r\n 4 b\r\nx3 \r\n");
+  TextFile file("f.dat");
+  ASSERT_EQ(file.OpenForRead(), 0);
+  std::int16_t n;
+  ASSERT_EQ(file.ReadInteger(n), 0);
+  EXPECT_EQ(n, 4);
+  std::uint8_t c;
+  ASSERT_EQ(file.ReadChar(c), 0);
+  EXPECT_EQ(c, ' ');
+  ASSERT_EQ(file.SkipLine(), 0);
+  EXPECT_EQ(file.ReadInteger(n), 106);
+  EXPECT_EQ(n, 0);
+  ASSERT_EQ(file.SkipLine(), 0);
+  ASSERT_EQ(file.ReadInteger(n), 0) << "at the end of the file: 0, no error";
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(TextFileTest, AppendingFailsWhenMissingAndCutsAtCtrlZOfTheTail) {
+  TextFile file("f.dat");
+  EXPECT_EQ(file.OpenForAppend(), 2);
+  WriteFile("f.dat", "a\r\n\x1a" "junk");
+  ASSERT_EQ(file.OpenForAppend(), 0);
+  ASSERT_EQ(file.WriteLine("b"), 0);
+  ASSERT_EQ(file.Close(), 0);
+  EXPECT_EQ(ReadFile("f.dat"), "a\r\nb\r\n");
+}
+
+TEST_F(TextFileTest, CtrlZBeforeTheLast128BytesStays) {
+  const std::string body = "a\x1a" + std::string(200, 'z') + "\r\n";
+  WriteFile("f.dat", body);
+  TextFile file("f.dat");
+  ASSERT_EQ(file.OpenForAppend(), 0);
+  ASSERT_EQ(file.WriteLine("b"), 0);
+  ASSERT_EQ(file.Close(), 0);
+  EXPECT_EQ(ReadFile("f.dat"), body + "b\r\n");
+}
+
+TEST_F(TextFileTest, AppendingEndsAnUnterminatedLastLineFirst) {
+  WriteFile("f.dat", "T edited by hand");
+  TextFile file("f.dat");
+  ASSERT_EQ(file.OpenForAppend(), 0);
+  EXPECT_EQ(ReadFile("f.dat"), "T edited by hand") << "opening alone changes nothing";
+  ASSERT_EQ(file.WriteLine("F new"), 0);
+  ASSERT_EQ(file.Flush(), 0);
+  EXPECT_EQ(ReadFile("f.dat"), "T edited by hand\r\nF new\r\n");
+}
+
+TEST_F(TextFileTest, OnlyRegularFilesOpen) {
+  std::filesystem::create_directory("dir.dat");
+  ASSERT_EQ(::mkfifo("fifo.dat", 0600), 0);
+  for (const char* name : {"dir.dat", "fifo.dat"}) {
+    TextFile file(name);
+    EXPECT_EQ(file.OpenForRead(), 5) << name;
+    EXPECT_EQ(file.OpenForAppend(), 5) << name;
+    EXPECT_EQ(file.Create(), 5) << name;
+  }
+  TextFile missing("nothere.dat");
+  EXPECT_EQ(missing.OpenForRead(), 2);
+  TextFile noDirectory("nothere/f.dat");
+  EXPECT_EQ(noDirectory.OpenForRead(), 2);
+}
+
+TEST_F(TextFileTest, UnreadableFileIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  WriteFile("f.dat", "T x\r\n");
+  ::chmod("f.dat", 0200);
+  TextFile file("f.dat");
+  EXPECT_EQ(file.OpenForRead(), 5);
+  EXPECT_EQ(file.OpenForAppend(), 5);
+}
+
+TEST_F(TextFileTest, WriteFailingPartWayIsCutBackOffTheFile) {
+  WriteFile("f.dat", "T kept\r\n");
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {12, 12};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    TextFile file("f.dat");
+    if (file.OpenForAppend() != 0) ::_exit(1);
+    if (file.WriteLine("F a line too long for the limit") != 0) ::_exit(2);
+    ::_exit(file.Flush() == 101 ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile("f.dat"), "T kept\r\n");
+}
+
+TEST_F(TextFileTest, CountLinesFindsWhereToCut) {
+  WriteFile("f.dat", "a\r\nb\nc\r\nd");
+  TextFile file("f.dat");
+  ASSERT_EQ(file.OpenForAppend(), 0);
+  std::uint64_t lines, cut;
+  ASSERT_EQ(file.CountLines(lines, 2, cut), 0);
+  EXPECT_EQ(lines, 4u);
+  EXPECT_EQ(cut, 5u);
+  ASSERT_EQ(file.CutAt(cut), 0);
+  EXPECT_EQ(ReadFile("f.dat"), "a\r\nb\n");
+  ASSERT_EQ(file.CountLines(lines, 0, cut), 0);
+  EXPECT_EQ(lines, 2u);
+  EXPECT_EQ(cut, 0u);
+}
+
+TEST_F(TextFileTest, RewindReadsFromTheFirstLineAgain) {
+  WriteFile("f.dat", "one\r\ntwo\r\n");
+  TextFile file("f.dat");
+  ASSERT_EQ(file.OpenForRead(), 0);
+  std::string line;
+  ASSERT_EQ(file.ReadLine(line), 0);
+  ASSERT_EQ(file.ReadLine(line), 0);
+  ASSERT_EQ(file.Rewind(), 0);
+  ASSERT_EQ(file.ReadLine(line), 0);
+  EXPECT_EQ(line, "one");
+}
+
+}  // namespace
+}  // namespace morva::test
