@@ -7,6 +7,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -55,8 +56,11 @@ constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 1
 
 constexpr const char* kNotice = "MORVA needs a window of at least 80 x 25: please make it larger.";
 
+int PutChar(int c) { return std::putchar(c); }
+
+// Terminal strings go through stdio, in order with the text around them.
 void PutString(const char* s) {
-  if (s != nullptr && s != reinterpret_cast<const char*>(-1)) ::putp(s);
+  if (s != nullptr && s != reinterpret_cast<const char*>(-1)) ::tputs(s, 1, PutChar);
 }
 
 }  // namespace
