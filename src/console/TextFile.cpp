@@ -18,15 +18,6 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kEof = 26;
 
-// Index of the first CR, LF or Ctrl-Z in p[0..n), or n.
-std::size_t FindLineStop(const char* p, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    char c = p[i];
-    if (c == kCr || c == kLf || c == kEof) return i;
-  }
-  return n;
-}
-
 int Errno(FileOp op) { return DosErrorFromErrno(errno, op); }
 
 }  // namespace
@@ -95,18 +86,21 @@ int TextFile::OpenForRead() {
   if (rc != 0) return rc;
   mode_ = Mode::Read;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  ResetBuffer();
+  return 0;
+}
+
+void TextFile::ResetBuffer() {
   pos_ = len_ = 0;
+  crAt_ = lfAt_ = kUnknown;
   physicalEnd_ = sawEndMark_ = false;
   readError_ = 0;
-  return 0;
 }
 
 int TextFile::Rewind() {
   if (mode_ != Mode::Read) return dos::kNotOpenForInput;
   if (::lseek(fd_, 0, SEEK_SET) < 0) return Errno(FileOp::Read);
-  pos_ = len_ = 0;
-  physicalEnd_ = sawEndMark_ = false;
-  readError_ = 0;
+  ResetBuffer();
   return 0;
 }
 
@@ -120,7 +114,7 @@ int TextFile::Close() {
 }
 
 int TextFile::Fill() {
-  if (physicalEnd_) return 0;
+  if (physicalEnd_ || sawEndMark_) return 0;
   for (;;) {
     ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
     if (n < 0) {
@@ -130,24 +124,48 @@ int TextFile::Fill() {
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
     if (n == 0) physicalEnd_ = true;
+    // The file ends for the readers at its first Ctrl-Z: the block is cut
+    // there, and nothing after it is read.
+    if (const void* mark = std::memchr(buffer_.get(), kEof, len_)) {
+      len_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
+      markInBlock_ = true;
+    } else {
+      markInBlock_ = false;
+    }
+    crAt_ = lfAt_ = kUnknown;
     return 0;
   }
+}
+
+std::size_t TextFile::LineStop() {
+  // The next CR and LF of the block are each found once, however many lines
+  // are read before them.
+  const char* block = buffer_.get();
+  if (crAt_ == kUnknown || crAt_ < pos_) {
+    const void* cr = std::memchr(block + pos_, kCr, len_ - pos_);
+    crAt_ = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - block) : len_;
+  }
+  if (lfAt_ == kUnknown || lfAt_ < pos_) {
+    const void* lf = std::memchr(block + pos_, kLf, len_ - pos_);
+    lfAt_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - block) : len_;
+  }
+  return std::min(crAt_, lfAt_);
 }
 
 int TextFile::PeekChecked(std::uint8_t& c, bool& have) {
   have = false;
   if (mode_ != Mode::Read) return dos::kNotOpenForInput;
   if (readError_ != 0) return readError_;
-  if (sawEndMark_) return 0;
   if (pos_ == len_) {
+    if (markInBlock_) sawEndMark_ = true;
+    if (sawEndMark_) return 0;
     if (int rc = Fill(); rc != 0) return rc;
-    if (pos_ == len_) return 0;
+    if (pos_ == len_) {
+      if (markInBlock_) sawEndMark_ = true;
+      return 0;
+    }
   }
   c = static_cast<std::uint8_t>(buffer_[pos_]);
-  if (c == kEof) {
-    sawEndMark_ = true;
-    return 0;
-  }
   have = true;
   return 0;
 }
@@ -181,18 +199,14 @@ int TextFile::ReadLine(std::string& text, std::size_t maxLength) {
     std::uint8_t c;
     bool have;
     if (int rc = PeekChecked(c, have); rc != 0 || !have) return rc;
-    const char* start = buffer_.get() + pos_;
-    std::size_t run = FindLineStop(start, len_ - pos_);
-    if (text.size() < maxLength) text.append(start, std::min(run, maxLength - text.size()));
-    pos_ += run;
-    if (pos_ == len_) continue;  // the line goes on in the next block
-    char stop = buffer_[pos_];
-    if (stop == kEof) {
-      sawEndMark_ = true;
-      return 0;
+    const std::size_t stop = LineStop();
+    if (text.size() < maxLength) {
+      text.append(buffer_.get() + pos_, std::min(stop - pos_, maxLength - text.size()));
     }
-    ++pos_;
-    if (stop == kCr) {
+    pos_ = stop;
+    if (pos_ == len_) continue;  // the line goes on in the next block, or the file ends
+    const char end = buffer_[pos_++];
+    if (end == kCr) {
       if (int rc = PeekChecked(c, have); rc != 0) return rc;
       if (have && c == kLf) ++pos_;
     }

@@ -65,6 +65,8 @@ class TextFile {
 
   int OpenFd(int flags);
   int Fill();  // more bytes into the read buffer; 0 with none at the end
+  void ResetBuffer();
+  std::size_t LineStop();  // where the line in the block ends: a CR, an LF or the block's end
   bool Peek(std::uint8_t& c);  // the next byte, unless at the logical end
   int PeekChecked(std::uint8_t& c, bool& have);
   int WriteOut(bool sync);
@@ -81,7 +83,11 @@ class TextFile {
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  static constexpr std::size_t kUnknown = SIZE_MAX;
+  std::size_t crAt_ = kUnknown;  // the next CR at or after pos_, or len_
+  std::size_t lfAt_ = kUnknown;  // the next LF at or after pos_, or len_
   bool physicalEnd_ = false;
+  bool markInBlock_ = false;  // a Ctrl-Z stands at len_
   bool sawEndMark_ = false;
   int readError_ = 0;
 
