@@ -245,7 +245,16 @@ void TtyTerminal::DumpScreen(const ScreenBuffer& screen) {
   bool colour = colours_ > 0 && setaf != nullptr && setaf != reinterpret_cast<const char*>(-1) &&
                 setab != nullptr && setab != reinterpret_cast<const char*>(-1);
   int width = std::min(COLS, ScreenBuffer::kColumns);
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+  // A window of 25 rows has none below them for the shell's prompt, and the
+  // line end after row 25 would scroll row 1 away: a blank last row gives
+  // up its place instead.
+  int rows = ScreenBuffer::kRows;
+  if (LINES <= rows) {
+    bool blank = true;
+    for (int column = 1; column <= width && blank; ++column) blank = screen.at(column, rows).ch == ' ';
+    if (blank) --rows;
+  }
+  for (int row = 1; row <= rows; ++row) {
     int fg = -1, bg = -1;
     std::string text;
     for (int column = 1; column <= width; ++column) {
