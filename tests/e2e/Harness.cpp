@@ -1,0 +1,459 @@
+#include "e2e/Harness.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef MORVA_BINARY
+#error "MORVA_BINARY names the program under test"
+#endif
+
+namespace morva::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ElapsedMs(Clock::time_point since) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// Output that pauses this long is taken to be complete for now.
+constexpr int kQuietMs = 60;
+
+// The terminal's 16 colours back to DOS numbers: the two palettes differ in
+// the order of red and blue (and so of cyan and brown), in both halves.
+constexpr int kDosFromAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::size_t CodePoints(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// A UTF-8 locale that this machine has, for the program's LANG.
+std::string Utf8Locale() {
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    locale_t l = ::newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    if (l != static_cast<locale_t>(0)) {
+      ::freelocale(l);
+      return name;
+    }
+  }
+  return "C.UTF-8";
+}
+
+std::vector<std::string> ProgramEnvironment(const std::filesystem::path& dir, const PrinterSetting& printer) {
+  std::vector<std::string> env = {
+      "TERM=xterm-256color",
+      "LANG=" + Utf8Locale(),
+      "HOME=" + dir.string(),
+      "PATH=/usr/local/bin:/usr/bin:/bin",
+  };
+  switch (printer.kind) {
+    case PrinterSetting::FileInTestDirectory:
+      env.push_back("MORVA_PRINTER=" + (dir / (printer.path.empty() ? "printer.txt" : printer.path)).string());
+      break;
+    case PrinterSetting::Path:
+      env.push_back("MORVA_PRINTER=" + printer.path);
+      break;
+    case PrinterSetting::Unset:
+      break;
+  }
+  return env;
+}
+
+// argv and envp for execve, pointing into the strings given.
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+[[noreturn]] void ExecProgram(const std::filesystem::path& dir, std::vector<std::string> args,
+                              std::vector<std::string> env) {
+  if (::chdir(dir.c_str()) != 0) ::_exit(126);
+  args.insert(args.begin(), MORVA_BINARY);
+  std::vector<char*> argv = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+  // The test runner may ignore or block signals; the program starts clean.
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGQUIT}) ::signal(s, SIG_DFL);
+  ::execve(MORVA_BINARY, argv.data(), envp.data());
+  ::_exit(127);
+}
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int DosColour(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) return kDosFromAnsi[colour.indexed.idx];
+  return -2;  // a colour outside the 16 the program uses
+}
+
+}  // namespace
+
+// --- Session ---
+
+Session::Session(const std::filesystem::path& directory, const LaunchOptions& options)
+    : columns_(options.columns), rows_(options.rows) {
+  std::vector<std::string> env = ProgramEnvironment(directory, options.printer);
+  struct winsize ws {};
+  ws.ws_col = static_cast<unsigned short>(columns_);
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  if (pid_ == 0) ExecProgram(directory, options.arguments, std::move(env));
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+  vt_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vt_, 1);
+  // Answers to the program's queries go back to it, as a terminal's would.
+  vterm_output_set_callback(
+      vt_,
+      [](const char* s, size_t len, void* user) {
+        int fd = *static_cast<int*>(user);
+        while (len > 0) {
+          ssize_t n = ::write(fd, s, len);
+          if (n <= 0) return;
+          s += n;
+          len -= static_cast<size_t>(n);
+        }
+      },
+      &master_);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+Session::~Session() {
+  if (!exitCode_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (vt_ != nullptr) vterm_free(vt_);
+}
+
+bool Session::Pump(int timeoutMs) {
+  if (outputClosed_) {
+    if (timeoutMs > 0) ::usleep(static_cast<useconds_t>(timeoutMs) * 1000);
+    return false;
+  }
+  struct pollfd fd = {master_, POLLIN, 0};
+  int ready = ::poll(&fd, 1, timeoutMs);
+  if (ready <= 0) return false;
+  bool got = false;
+  for (;;) {
+    char buffer[8192];
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      outputBytes_ += static_cast<std::size_t>(n);
+      vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+      got = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) break;
+    outputClosed_ = true;  // EIO: every holder of the terminal has closed it
+    break;
+  }
+  return got;
+}
+
+void Session::Reap(bool block) {
+  if (exitCode_ || pid_ <= 0) return;
+  int status = 0;
+  pid_t r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (r == pid_) exitCode_ = ExitCodeOf(status);
+}
+
+template <typename Done>
+::testing::AssertionResult Session::WaitUntil(Done done, int timeoutMs, const std::string& what) {
+  const auto start = Clock::now();
+  for (;;) {
+    // A screen arrives in several writes: what is waited for may show before
+    // the rest of the screen has come, so the output is first let run dry.
+    if (done()) {
+      Settle(kQuietMs);
+      if (done()) return ::testing::AssertionSuccess();
+    }
+    int left = timeoutMs - ElapsedMs(start);
+    if (left <= 0) break;
+    Pump(std::min(left, 50));
+    Reap(false);
+    if (exitCode_ && outputClosed_ && !done()) {
+      return ::testing::AssertionFailure() << what << ", but the program ended with exit code " << *exitCode_
+                                           << ". Screen:\n"
+                                           << ScreenDump();
+    }
+  }
+  return ::testing::AssertionFailure() << "timed out after " << timeoutMs << " ms waiting for " << what
+                                       << ". Screen:\n"
+                                       << ScreenDump();
+}
+
+void Session::Type(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      Pump(10);  // the program is busy drawing; take what it sent meanwhile
+    } else {
+      ADD_FAILURE() << "typing failed: " << std::strerror(errno);
+      return;
+    }
+  }
+}
+
+void Session::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, columns);
+  struct winsize ws {};
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  // The kernel sends SIGWINCH to the program, as it does for a terminal.
+  ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+::testing::AssertionResult Session::WaitForText(std::string_view text, int timeoutMs) {
+  std::string wanted(text);
+  return WaitUntil([&] { return Screen().find(wanted) != std::string::npos; }, timeoutMs,
+                   "\"" + wanted + "\" on the screen");
+}
+
+::testing::AssertionResult Session::WaitForRow(int row, std::string_view text, int timeoutMs) {
+  std::string wanted = Padded(text, static_cast<std::size_t>(columns_));
+  return WaitUntil([&] { return Row(row) == wanted; }, timeoutMs,
+                   "row " + std::to_string(row) + " to read \"" + std::string(text) + "\"");
+}
+
+::testing::AssertionResult Session::WaitForGone(std::string_view text, int timeoutMs) {
+  std::string unwanted(text);
+  return WaitUntil([&] { return Screen().find(unwanted) == std::string::npos; }, timeoutMs,
+                   "\"" + unwanted + "\" to leave the screen");
+}
+
+::testing::AssertionResult Session::WaitForExit(int timeoutMs) {
+  auto result = WaitUntil(
+      [&] {
+        Reap(false);
+        return exitCode_.has_value() && outputClosed_;
+      },
+      timeoutMs, "the program to end");
+  return result;
+}
+
+void Session::Settle(int quietMs) {
+  while (Pump(quietMs)) {
+  }
+  Reap(false);
+}
+
+std::string Session::Row(int row) const {
+  std::string text;
+  VTermScreenCell cell;
+  for (int column = 0; column < columns_;) {
+    VTermPos pos{row - 1, column};
+    if (vterm_screen_get_cell(screen_, pos, &cell) == 0 || cell.chars[0] == 0) {
+      text.push_back(' ');
+      ++column;
+      continue;
+    }
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) AppendUtf8(text, cell.chars[i]);
+    column += cell.width > 0 ? cell.width : 1;
+  }
+  return text;
+}
+
+std::string Session::Screen() const {
+  std::string all;
+  for (int row = 1; row <= rows_; ++row) all += Row(row) + "\n";
+  return all;
+}
+
+std::string Session::ScreenDump() const {
+  std::ostringstream out;
+  for (int row = 1; row <= rows_; ++row) {
+    out << (row < 10 ? " " : "") << row << "|" << Row(row) << "|\n";
+  }
+  auto [column, row] = Cursor();
+  out << "cursor at column " << column << ", row " << row;
+  return out.str();
+}
+
+int Session::TextColourAt(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  if (cell.attrs.reverse) return DosColour(cell.bg, false);
+  return DosColour(cell.fg, true);
+}
+
+int Session::BackgroundAt(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  if (cell.attrs.reverse) return DosColour(cell.fg, true);
+  return DosColour(cell.bg, false);
+}
+
+std::pair<int, int> Session::Cursor() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.col + 1, pos.row + 1};
+}
+
+// --- E2eTest ---
+
+E2eTest::E2eTest() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "morva-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+}
+
+E2eTest::~E2eTest() {
+  session_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+Session& E2eTest::Start(LaunchOptions options) {
+  session_.reset();
+  session_ = std::make_unique<Session>(dir_, options);
+  return *session_;
+}
+
+PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) {
+  PlainRun run;
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    ::close(out[0]);
+    ::close(err[0]);
+    // No controlling terminal either, as under a job runner.
+    ::setsid();
+    ExecProgram(dir_, arguments, ProgramEnvironment(dir_, PrinterSetting{}));
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  const auto start = Clock::now();
+  int open = 2;
+  while (open > 0 && ElapsedMs(start) < kDefaultTimeoutMs) {
+    if (::poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (auto& fd : fds) {
+    if (fd.fd >= 0) ::close(fd.fd);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && ElapsedMs(start) < kDefaultTimeoutMs) ::usleep(5000);
+  if (ended != pid) {
+    ADD_FAILURE() << "the program did not end without a terminal";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return run;
+  }
+  run.exitCode = ExitCodeOf(status);
+  return run;
+}
+
+std::string E2eTest::PrinterBytes() const { return FileExists("printer.txt") ? ReadFile("printer.txt") : ""; }
+
+std::string E2eTest::ReadFile(const std::string& name) const {
+  std::ifstream in(dir_ / name, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << name;
+    return {};
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void E2eTest::WriteFile(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool E2eTest::FileExists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+
+// --- helpers ---
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string s(text);
+  for (std::size_t n = CodePoints(text); n < width; ++n) s.push_back(' ');
+  return s;
+}
+
+std::string Repeat(std::string_view text, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += text;
+  return s;
+}
+
+}  // namespace morva::e2e

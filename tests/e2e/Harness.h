@@ -1,0 +1,135 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace morva::e2e {
+
+// How long a wait may take before the test fails with a dump of the screen.
+constexpr int kDefaultTimeoutMs = 8000;
+
+// Where MORVA_PRINTER points.
+struct PrinterSetting {
+  enum Kind { FileInTestDirectory, Path, Unset } kind = FileInTestDirectory;
+  std::string path;  // the file's name in the test directory, or the path
+};
+
+struct LaunchOptions {
+  int columns = 80;
+  int rows = 25;
+  PrinterSetting printer;
+  std::vector<std::string> arguments;
+};
+
+// What a program run without a terminal left behind.
+struct PlainRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// The real morva binary in a pseudo-terminal, its screen read through a
+// terminal emulator. All waits pump the program's output into the emulator,
+// so the program never blocks on a full terminal.
+class Session {
+ public:
+  Session(const std::filesystem::path& directory, const LaunchOptions& options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Bytes as a terminal sends them: "\r" Enter, "\x1b" "n" Alt+N, "\x03" Ctrl-C.
+  void Type(std::string_view bytes);
+  // Changes the window size, as a terminal does when its window is resized.
+  void Resize(int columns, int rows);
+
+  ::testing::AssertionResult WaitForText(std::string_view text, int timeoutMs = kDefaultTimeoutMs);
+  ::testing::AssertionResult WaitForRow(int row, std::string_view text, int timeoutMs = kDefaultTimeoutMs);
+  ::testing::AssertionResult WaitForGone(std::string_view text, int timeoutMs = kDefaultTimeoutMs);
+  // Waits for the end of the program and takes the rest of its output.
+  ::testing::AssertionResult WaitForExit(int timeoutMs = kDefaultTimeoutMs);
+  // Takes output until none has come for quietMs.
+  void Settle(int quietMs = 300);
+
+  bool exited() const { return exitCode_.has_value(); }
+  int exitCode() const { return exitCode_.value_or(-1); }
+
+  // Row 1 to rows: the row's text as UTF-8, the full width of the window
+  // (80 columns at the default size), blanks where nothing is written.
+  std::string Row(int row) const;
+  std::string Screen() const;  // all rows, one per line
+  std::string ScreenDump() const;  // numbered rows, for failure messages
+  // DOS colour numbers of a cell (column and row from 1); -1 for the
+  // terminal's default colour.
+  int TextColourAt(int column, int row) const;
+  int BackgroundAt(int column, int row) const;
+  // The cursor, column and row from 1.
+  std::pair<int, int> Cursor() const;
+
+  // Counts the bytes the program sends to the terminal from now on.
+  void MarkOutput() { mark_ = outputBytes_; }
+  std::size_t OutputSinceMark() const { return outputBytes_ - mark_; }
+
+ private:
+  bool Pump(int timeoutMs);  // true when output came
+  void Reap(bool block);
+  template <typename Done>
+  ::testing::AssertionResult WaitUntil(Done done, int timeoutMs, const std::string& what);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int columns_ = 80;
+  int rows_ = 25;
+  std::size_t outputBytes_ = 0;
+  std::size_t mark_ = 0;
+  bool outputClosed_ = false;
+  std::optional<int> exitCode_;
+};
+
+// Each test runs in an empty directory of its own, the program's current
+// directory, with the printer a file there unless the test says otherwise.
+class E2eTest : public ::testing::Test {
+ protected:
+  E2eTest();
+  ~E2eTest() override;
+
+  Session& Start(LaunchOptions options = {});
+  Session& session() { return *session_; }
+
+  // Runs the binary with standard input not a terminal (/dev/null) and
+  // standard output and error captured.
+  PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments);
+
+  const std::filesystem::path& dir() const { return dir_; }
+  std::filesystem::path printerPath() const { return dir_ / "printer.txt"; }
+  std::string PrinterBytes() const;  // empty when the file does not exist
+  std::string ReadFile(const std::string& name) const;
+  void WriteFile(const std::string& name, std::string_view bytes) const;
+  bool FileExists(const std::string& name) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<Session> session_;
+};
+
+// "\r\n" after every line.
+std::string CrLf(const std::vector<std::string>& lines);
+// The text padded with blanks to the width (80 columns by default).
+std::string Padded(std::string_view text, std::size_t width = 80);
+std::string Repeat(std::string_view text, int count);
+
+}  // namespace morva::e2e
