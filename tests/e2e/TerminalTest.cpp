@@ -1,0 +1,95 @@
+// What reaches the real terminal: the cost of a redraw, and windows that are
+// too small or larger than the screen.
+
+#include <cstdio>
+#include <string>
+
+#include "e2e/Harness.h"
+
+namespace morva::e2e {
+namespace {
+
+const std::string kTopEdge = "╔" + Repeat("═", 77) + "╗";
+const std::string kNotice = "MORVA needs a window of at least 80 x 25: please make it larger.";
+
+class TerminalTest : public E2eTest {};
+
+// A figure to look at, not a timed test: only the ignored key has a bound.
+TEST_F(TerminalTest, BytesSentForTheMainMenuAndForAnIgnoredKey) {
+  Session& s = Start();
+  ASSERT_TRUE(s.WaitForText("to exit:"));
+
+  s.MarkOutput();
+  s.Type(" ");
+  ASSERT_TRUE(s.WaitForText("M A I N  M E N U"));
+  s.Settle();
+  const std::size_t menuBytes = s.OutputSinceMark();
+
+  // "4" redraws the menu into the virtual screen. The first time, the blanks
+  // outside the frame (column 80, row 25) change their unseen text colour,
+  // since the screen is now cleared after the menu's dark grey title rather
+  // than after the title screen's brown prompt; after that the virtual screen
+  // does not change at all.
+  auto ignoredKey = [&] {
+    s.MarkOutput();
+    s.Type("4");
+    s.Settle(400);
+    return s.OutputSinceMark();
+  };
+  const std::size_t firstIgnoredKeyBytes = ignoredKey();
+  const std::size_t ignoredKeyBytes = ignoredKey();
+  ASSERT_FALSE(s.exited());
+  EXPECT_TRUE(s.WaitForText("M A I N  M E N U"));
+
+  RecordProperty("main_menu_bytes", static_cast<int>(menuBytes));
+  RecordProperty("first_ignored_key_bytes", static_cast<int>(firstIgnoredKeyBytes));
+  RecordProperty("ignored_key_bytes", static_cast<int>(ignoredKeyBytes));
+  std::printf(
+      "bytes to the terminal: main menu drawn once %zu; ignored key at the main menu %zu the first time, %zu "
+      "after that\n",
+      menuBytes, firstIgnoredKeyBytes, ignoredKeyBytes);
+  EXPECT_GT(menuBytes, 0u);
+  EXPECT_LT(ignoredKeyBytes, 64u);
+
+  s.Type("5");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.exitCode(), 0);
+}
+
+TEST_F(TerminalTest, ASmallWindowShowsANoticeAndKeepsTheKeysTypedMeanwhile) {
+  LaunchOptions options;
+  options.columns = 70;
+  options.rows = 20;
+  Session& s = Start(options);
+  ASSERT_TRUE(s.WaitForRow(1, kNotice));
+  EXPECT_EQ(s.Screen().find("to exit:"), std::string::npos);
+
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitForText("to exit:"));
+  EXPECT_EQ(s.Row(1), Padded(kTopEdge));
+  EXPECT_EQ(s.Screen().find(kNotice), std::string::npos);
+
+  s.Resize(70, 20);
+  ASSERT_TRUE(s.WaitForRow(1, kNotice));
+  // Any key at the title, then 2 at the main menu, typed while too small.
+  s.Type("\r2");
+  s.Settle(200);
+  EXPECT_EQ(s.Screen().find("MORVABANK"), std::string::npos) << s.ScreenDump();
+
+  // Larger than the screen: it sits at the top left.
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitForText("MORVABANK - TRUE & FALSE"));
+  EXPECT_EQ(s.Row(1), Padded(kTopEdge, 100));
+  EXPECT_EQ(s.Row(23), Padded("╚" + Repeat("═", 77) + "╝", 100));
+  EXPECT_EQ(s.Row(26), Padded("", 100));
+  EXPECT_EQ(s.Screen().find(kNotice), std::string::npos);
+
+  s.Type("5");
+  ASSERT_TRUE(s.WaitForText("M A I N  M E N U"));
+  s.Type("5");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace morva::e2e
