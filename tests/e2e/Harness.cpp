@@ -418,6 +418,25 @@ PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) 
 
 std::string E2eTest::PrinterBytes() const { return FileExists("printer.txt") ? ReadFile("printer.txt") : ""; }
 
+::testing::AssertionResult E2eTest::WaitForFile(const std::string& name, const std::string& bytes, int timeoutMs) {
+  const auto start = Clock::now();
+  std::string now;
+  for (;;) {
+    now = FileExists(name) ? ReadFile(name) : "";
+    if (now == bytes) return ::testing::AssertionSuccess();
+    if (ElapsedMs(start) >= timeoutMs) break;
+    if (session_) {
+      session_->Settle(20);
+    } else {
+      ::usleep(20000);
+    }
+  }
+  return ::testing::AssertionFailure() << "timed out after " << timeoutMs << " ms waiting for " << name
+                                       << " to hold\n"
+                                       << ::testing::PrintToString(bytes) << "\nbut it holds\n"
+                                       << ::testing::PrintToString(now);
+}
+
 std::string E2eTest::ReadFile(const std::string& name) const {
   std::ifstream in(dir_ / name, std::ios::binary);
   if (!in) {
@@ -437,6 +456,13 @@ void E2eTest::WriteFile(const std::string& name, std::string_view bytes) const {
 bool E2eTest::FileExists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
 
 // --- helpers ---
+
+::testing::AssertionResult ReachMainMenu(Session& session) {
+  auto title = session.WaitForText("to exit:");
+  if (!title) return title;
+  session.Type(" ");
+  return session.WaitForText("M A I N  M E N U");
+}
 
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string s;

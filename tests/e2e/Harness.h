@@ -117,6 +117,14 @@ class E2eTest : public ::testing::Test {
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path printerPath() const { return dir_ / "printer.txt"; }
   std::string PrinterBytes() const;  // empty when the file does not exist
+  // For what the program does without showing it (a listing returns to its
+  // menu without a wait, so the terminal sees the menu only): waits until the
+  // file holds these bytes, taking the program's output meanwhile.
+  ::testing::AssertionResult WaitForFile(const std::string& name, const std::string& bytes,
+                                         int timeoutMs = kDefaultTimeoutMs);
+  ::testing::AssertionResult WaitForPrinter(const std::string& bytes, int timeoutMs = kDefaultTimeoutMs) {
+    return WaitForFile("printer.txt", bytes, timeoutMs);
+  }
   std::string ReadFile(const std::string& name) const;
   void WriteFile(const std::string& name, std::string_view bytes) const;
   bool FileExists(const std::string& name) const;
@@ -125,6 +133,9 @@ class E2eTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::unique_ptr<Session> session_;
 };
+
+// From the title screen to the main menu (any key), once both are drawn.
+::testing::AssertionResult ReachMainMenu(Session& session);
 
 // "\r\n" after every line.
 std::string CrLf(const std::vector<std::string>& lines);
