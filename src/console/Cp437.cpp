@@ -44,7 +44,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 
 // ASCII look-alikes for terminals without UTF-8: bytes 128 to 175 and 224 to
 // 255 (the line-drawing bytes between them use the terminal's line set).
-constexpr std::string_view kNarrowLetters = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--??!<>";
+constexpr std::string_view kNarrowLetters = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--?\?!<>";
 constexpr std::string_view kNarrowSymbols = "aBGpSsutFOOd8fen=+><||/~o..vn2# ";
 constexpr std::string_view kNarrowControls = " ****** o*o**** ><|!PS-|^v><L<>^v";
 

@@ -1,0 +1,78 @@
+// Hostile bank files: whatever they hold, the readers end in a question, in
+// "no such question" or in the fatal I/O error, in fixed memory.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "bank/MultipleChoiceBank.h"
+#include "bank/TrueFalseBank.h"
+#include "console/ProgramEnd.h"
+
+namespace {
+
+void WriteFile(const char* name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The input is cut into the four bank files at bytes 0xFF 0x00.
+std::string_view Part(std::string_view& rest) {
+  std::size_t cut = rest.find(std::string_view("\xff\x00", 2));
+  std::string_view part = rest.substr(0, cut);
+  rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 2);
+  return part;
+}
+
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const morva::ProgramEnd&) {
+    // A fatal I/O error is a proper end for a damaged bank.
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/morva-fuzz-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  std::string_view questions = Part(rest);
+  WriteFile(morva::truefalse::kBankFile, questions);
+  WriteFile(morva::multiplechoice::kQuestionFile, questions);
+  for (const char* name : morva::multiplechoice::kChoiceFiles) WriteFile(name, Part(rest));
+
+  Guarded([] {
+    morva::TrueFalseReader reader;
+    if (!reader.Open()) return;
+    morva::TrueFalseQuestion q;
+    long lines = 0;
+    while (!reader.AtEnd() && ++lines < 100000) reader.ReadNext(q);
+    for (int code : {-1, 0, 1, 2, 7, 32767}) reader.Fetch(code, q);
+    reader.Close();
+  });
+  Guarded([] {
+    morva::MultipleChoiceReader reader;
+    if (!reader.Open(true)) return;
+    morva::MultipleChoiceQuestion q;
+    long lines = 0;
+    while (!reader.AtEnd() && ++lines < 100000) reader.ReadQuestionLine(q);
+    for (int code : {-1, 0, 1, 2, 3, 9, 32767}) reader.Fetch(code, q);
+    reader.Close();
+  });
+  Guarded([] {
+    // The append open repairs choice files by counting both sides.
+    morva::MultipleChoiceBank bank;
+    if (bank.OpenForAppend()) bank.CloseAll();
+  });
+  return 0;
+}
