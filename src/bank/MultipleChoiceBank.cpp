@@ -14,13 +14,18 @@ std::array<TextFile, 3> Files(const char* const (&names)[3]) {
   return {TextFile(names[0]), TextFile(names[1]), TextFile(names[2])};
 }
 
-// The count field of a question line as the repair sees it: the first word.
+// The count field of a question line, taken as the readers take it (up to
+// the first blank or control character, kept in 16 bits), so that the repair
+// never cuts choice lines that a reader would give to a question.
 int CountField(const std::string& line) {
-  std::size_t start = line.find_first_not_of(' ');
-  if (start == std::string::npos) return 0;
-  std::size_t end = line.find(' ', start);
-  auto count = ParseWholeNumber(std::string_view(line).substr(start, end - start));
-  return count ? *count : 0;
+  std::size_t i = 0;
+  while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ') ++i;
+  std::string token;
+  for (; i < line.size() && static_cast<unsigned char>(line[i]) > ' '; ++i) {
+    if (token.size() < kNumberCharacters) token.push_back(line[i]);
+  }
+  auto count = ParseWholeNumber(token);
+  return count ? LowWord(*count) : 0;
 }
 
 }  // namespace
