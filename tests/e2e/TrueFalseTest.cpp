@@ -128,9 +128,11 @@ TEST_F(TrueFalseTest, ALetterAmongTheCodesShowsTheInvalidValueBoxAndEndsTheProgr
   ASSERT_TRUE(s.WaitForText("How many questions will be in this test?"));
   s.Type("3\r");
   ASSERT_TRUE(s.WaitForText("Enter the codes of the questions."));
+  // Timed from the typing: the program cannot end sooner than the box's
+  // wait after it has the line, however late the box is seen here.
+  const auto typed = std::chrono::steady_clock::now();
   s.Type("4 x 2\r");
   ASSERT_TRUE(s.WaitForText("C A U T I O N !"));
-  const auto boxShown = std::chrono::steady_clock::now();
 
   auto checkBox = [&] {
     const std::string box = Repeat(" ", 25) + "┌" + Repeat("─", 25) + "┐" + Repeat(" ", 25);
@@ -154,11 +156,11 @@ TEST_F(TrueFalseTest, ALetterAmongTheCodesShowsTheInvalidValueBoxAndEndsTheProgr
 
   ASSERT_TRUE(s.WaitForExit(20000));
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - boxShown).count();
-  RecordProperty("seconds_from_box_to_end", std::to_string(seconds));
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
+  RecordProperty("seconds_from_codes_to_end", std::to_string(seconds));
   EXPECT_EQ(s.exitCode(), 0);
-  EXPECT_GE(seconds, 12.9);
-  EXPECT_LE(seconds, 15.0);
+  EXPECT_GE(seconds, 13.2);
+  EXPECT_LE(seconds, 16.0);
   checkBox();  // the box stays on the screen after the end
 
   EXPECT_EQ(PrinterBytes(), CrLf({" ", "1, The moon is a planet."}));
