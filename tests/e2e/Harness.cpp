@@ -200,10 +200,10 @@ bool Session::Pump(int timeoutMs) {
   return got;
 }
 
-void Session::Reap(bool block) {
+void Session::Reap() {
   if (exitCode_ || pid_ <= 0) return;
   int status = 0;
-  pid_t r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  pid_t r = ::waitpid(pid_, &status, WNOHANG);
   if (r == pid_) exitCode_ = ExitCodeOf(status);
 }
 
@@ -220,7 +220,7 @@ template <typename Done>
     int left = timeoutMs - ElapsedMs(start);
     if (left <= 0) break;
     Pump(std::min(left, 50));
-    Reap(false);
+    Reap();
     if (exitCode_ && outputClosed_ && !done()) {
       return ::testing::AssertionFailure() << what << ", but the program ended with exit code " << *exitCode_
                                            << ". Screen:\n"
@@ -278,7 +278,7 @@ void Session::Resize(int columns, int rows) {
 ::testing::AssertionResult Session::WaitForExit(int timeoutMs) {
   auto result = WaitUntil(
       [&] {
-        Reap(false);
+        Reap();
         return exitCode_.has_value() && outputClosed_;
       },
       timeoutMs, "the program to end");
@@ -288,7 +288,7 @@ void Session::Resize(int columns, int rows) {
 void Session::Settle(int quietMs) {
   while (Pump(quietMs)) {
   }
-  Reap(false);
+  Reap();
 }
 
 std::string Session::Row(int row) const {

@@ -84,7 +84,7 @@ class Session {
 
  private:
   bool Pump(int timeoutMs);  // true when output came
-  void Reap(bool block);
+  void Reap();
   template <typename Done>
   ::testing::AssertionResult WaitUntil(Done done, int timeoutMs, const std::string& what);
 
