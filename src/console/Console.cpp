@@ -19,8 +19,10 @@ constexpr std::uint8_t kCtrlD = 4;
 constexpr std::uint8_t kCtrlF = 6;
 
 // Between key reads the keyboard is looked at this often while the program
-// writes to the screen, so that the break key stops a long listing.
+// writes to the screen, so that the break key stops a long listing, and the
+// screen is shown this often, so that it tells how far a long listing got.
 constexpr std::int64_t kPollIntervalMs = 20;
+constexpr std::int64_t kProgressIntervalMs = 100;
 
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
@@ -60,7 +62,10 @@ void Console::WriteLine(std::string_view bytes) {
 
 void Console::WriteLine(std::u8string_view text) { WriteLine(cp437::FromUtf8(AsBytes(text))); }
 
-void Console::Present() { terminal_.Present(screen_); }
+void Console::Present() {
+  terminal_.Present(screen_);
+  lastPresent_ = terminal_.NowMs();
+}
 
 void Console::WriteLastLine(std::string_view bytes) {
   screen_.Write(bytes);
@@ -83,6 +88,7 @@ void Console::PollDuringOutput() {
   std::int64_t now = terminal_.NowMs();
   if (now - lastPoll_ < kPollIntervalMs) return;
   lastPoll_ = now;
+  if (now - lastPresent_ >= kProgressIntervalMs) Present();
   events_.clear();
   terminal_.ReadInput(0, events_);
   Accept(events_);
@@ -122,6 +128,9 @@ Console::QueuedByte Console::NextByte() {
   if (keys_.empty()) WaitForInput();
   QueuedByte b = keys_.front();
   keys_.pop_front();
+  // What a key starts is shown when it waits again; only output that goes
+  // on for long is shown on the way.
+  lastPresent_ = terminal_.NowMs();
   return b;
 }
 

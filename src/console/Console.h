@@ -99,6 +99,7 @@ class Console {
   std::deque<QueuedByte> keys_;
   std::vector<KeyEvent> events_;
   std::int64_t lastPoll_ = 0;
+  std::int64_t lastPresent_ = 0;
 
   std::size_t lineBufferSize_ = kStandardLineBuffer;
   std::string line_;      // the typed line with its CR LF, as the buffer holds it

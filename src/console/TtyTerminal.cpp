@@ -155,6 +155,14 @@ void TtyTerminal::DrawCell(int column, int row, const Cell& cell) {
   }
 }
 
+std::uint8_t TtyTerminal::FirstSeenColour(const ScreenBuffer& screen, int row) {
+  for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+    const Cell& cell = screen.at(column, row);
+    if (cell.ch != ' ' && cell.ch != 0) return cell.fg;
+  }
+  return LightGrey;
+}
+
 void TtyTerminal::Present(const ScreenBuffer& screen) {
   last_ = &screen;
   if (tooSmall_) {
@@ -162,8 +170,18 @@ void TtyTerminal::Present(const ScreenBuffer& screen) {
     return;
   }
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+    // The text colour of a blank cannot be seen: a blank takes the colour
+    // of the cell before it, so that screens which look alike are drawn
+    // alike (no bytes for a redraw that changed only unseen colours) and
+    // runs of one colour stay long.
+    std::uint8_t runColour = FirstSeenColour(screen, row);
     for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-      const Cell& cell = screen.at(column, row);
+      Cell cell = screen.at(column, row);
+      if (cell.ch == ' ' || cell.ch == 0) {
+        cell.fg = runColour;
+      } else {
+        runColour = cell.fg;
+      }
       Cell& shown = shown_[(row - 1) * ScreenBuffer::kColumns + (column - 1)];
       if (shownValid_ && shown == cell) continue;
       DrawCell(column, row, cell);

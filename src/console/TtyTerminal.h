@@ -35,6 +35,7 @@ class TtyTerminal final : public Terminal {
   void CheckSize();
   void DrawNotice();
   void DrawCell(int column, int row, const Cell& cell);
+  static std::uint8_t FirstSeenColour(const ScreenBuffer& screen, int row);
   int PairFor(int fg, int bg);
   void DumpScreen(const ScreenBuffer& screen);
   void HandleSignals(std::vector<KeyEvent>& out);
