@@ -161,6 +161,9 @@ bool MultipleChoiceReader::Open(bool withChoices) {
 }
 
 bool MultipleChoiceReader::AtEnd() {
+  // A question line starts with its count, which is read past blanks and
+  // line ends: blank lines after the last question are not one more.
+  Require(question_.SkipBlanks(), "MultipleChoiceBank.Read");
   bool atEnd;
   Require(question_.AtEnd(atEnd), "MultipleChoiceBank.Read");
   return atEnd;
@@ -205,7 +208,7 @@ bool MultipleChoiceReader::Fetch(int code, MultipleChoiceQuestion& question) {
       }
     }
   }
-  // Blank lines after the last question read as a record past the end.
+  // A last line cut short before its answer letter is no question.
   return question.answer != TextFile::kEndOfFile;
 }
 

@@ -219,16 +219,21 @@ int TextFile::SkipLine() {
   return ReadLine(none, 0);
 }
 
-int TextFile::ReadInteger(std::int16_t& value) {
-  value = 0;
+int TextFile::SkipBlanks() {
   std::uint8_t c;
   bool have;
   for (;;) {
-    if (int rc = PeekChecked(c, have); rc != 0) return rc;
-    if (!have) return 0;
-    if (c > ' ') break;
+    if (int rc = PeekChecked(c, have); rc != 0 || !have || c > ' ') return rc;
     ++pos_;
   }
+}
+
+int TextFile::ReadInteger(std::int16_t& value) {
+  value = 0;
+  if (int rc = SkipBlanks(); rc != 0) return rc;
+  std::uint8_t c;
+  bool have;
+  if (int rc = PeekChecked(c, have); rc != 0 || !have) return rc;
   std::string token;
   while (have && c > ' ') {
     if (token.size() < kNumberCharacters) token.push_back(static_cast<char>(c));

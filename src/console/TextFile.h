@@ -39,6 +39,7 @@ class TextFile {
   int ReadChar(std::uint8_t& c);          // Ctrl-Z at the end; a blank at a line end
   int ReadLine(std::string& text, std::size_t maxLength = kMaxLine);  // then past the line end
   int SkipLine();
+  int SkipBlanks();  // blanks, control characters and line ends
   // Blanks and line ends skipped, then a whole number up to the next blank
   // or line end (106 when it is not one). At the end of the file: 0.
   int ReadInteger(std::int16_t& value);

@@ -45,6 +45,14 @@ TEST_F(MultipleChoiceListingTest, PrintsEveryQuestionWithCodeCountAndAnswerAndCo
   EXPECT_FALSE(FileExists("mcchoice.001"));
 }
 
+TEST_F(MultipleChoiceListingTest, BlankLinesAfterTheLastQuestionAreNoQuestion) {
+  // As a text editor may leave the bank: no entry made of nothing is listed.
+  WriteFile("mcquest.dat", "3 a One\r\n\r\n  \n\r\n");
+  ASSERT_EQ(RunListing().kind, RunResult::Returned);
+  EXPECT_EQ(printer_.bytes(), kHead + "1, One  Choices:3   Ans:a\r\n  \r\n");
+  EXPECT_EQ(Row(2), Padded(""));
+}
+
 TEST_F(MultipleChoiceListingTest, AnEmptyBankPrintsTheHeadingAloneAndShowsNothing) {
   WriteFile("mcquest.dat", "");
   ASSERT_EQ(RunListing().kind, RunResult::Returned);
