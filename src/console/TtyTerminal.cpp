@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "console/Cp437.h"
@@ -73,7 +75,11 @@ TtyTerminal::TtyTerminal() {
   decoder_ = KeyDecoder(utf8_);
   InstallSignals();  // before curses, which then leaves these signals to us
 
-  newterm(nullptr, stdout, stdin);
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("the terminal type \"") + (term ? term : "") +
+                             "\" is not known here; set TERM to the terminal's type");
+  }
   active_ = true;
   raw();
   noecho();

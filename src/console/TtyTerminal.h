@@ -18,7 +18,7 @@ class TtyTerminal final : public Terminal {
   // Whether standard input and output are a terminal to run on.
   static bool Available();
 
-  TtyTerminal();
+  TtyTerminal();  // std::runtime_error when the terminal cannot be used
   ~TtyTerminal() override;
   TtyTerminal(const TtyTerminal&) = delete;
   TtyTerminal& operator=(const TtyTerminal&) = delete;

@@ -36,7 +36,14 @@ int RunProgram() {
   int printerError = OpenPrinterChannel(printer);
   if (!printer) printer = std::make_unique<NoPrinter>(printerError);
 
-  TtyTerminal terminal;
+  std::unique_ptr<TtyTerminal> screen;
+  try {
+    screen = std::make_unique<TtyTerminal>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morva: %s\n", e.what());
+    return 2;
+  }
+  TtyTerminal& terminal = *screen;
   Console console(terminal, *printer);
   int exitCode = 0;
   bool terminalGone = false;
