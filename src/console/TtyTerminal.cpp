@@ -81,6 +81,12 @@ TtyTerminal::TtyTerminal() {
                              "\" is not known here; set TERM to the terminal's type");
   }
   active_ = true;
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    active_ = false;
+    throw std::runtime_error("this terminal cannot place the cursor; a full-screen terminal is needed");
+  }
   raw();
   noecho();
   nonl();
