@@ -1,0 +1,357 @@
+// Reading the banks, beside the speed limit of a streaming reader over the
+// same bytes: each iteration times the program's work and the memchr
+// reference in turn, so both see the same files in the same cache state.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchConsole.h"
+#include "Fixtures.h"
+#include "bank/MultipleChoiceBank.h"
+#include "bank/TrueFalseBank.h"
+#include "console/Console.h"
+#include "console/Printer.h"
+#include "console/ProgramEnd.h"
+#include "multiplechoice/MultipleChoiceFastPrinting.h"
+#include "multiplechoice/MultipleChoiceListing.h"
+#include "truefalse/TrueFalseFastPrinting.h"
+#include "truefalse/TrueFalseListing.h"
+
+namespace morva::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The reference and the program's work, timed in turn; the program's time
+// is the iteration's time.
+class Pacer {
+ public:
+  explicit Pacer(benchmark::State& state) : state_(state) {}
+
+  template <typename Reference, typename Work>
+  void Iteration(Reference reference, Work work) {
+    // Each goes first every other time, so neither always finds the other's
+    // bytes fresh in the cache.
+    const bool referenceFirst = (count_++ % 2) == 0;
+    if (referenceFirst) referenceSeconds_ += Timed(reference);
+    const double seconds = Timed(work);
+    if (!referenceFirst) referenceSeconds_ += Timed(reference);
+    workSeconds_ += seconds;
+    state_.SetIterationTime(seconds);
+  }
+
+  // bytes/s over the bytes crossed; ratio 1.0 is the speed limit.
+  void Report(std::uint64_t bytesPerIteration) {
+    const auto iterations = static_cast<std::int64_t>(state_.iterations());
+    state_.SetBytesProcessed(iterations * static_cast<std::int64_t>(bytesPerIteration));
+    if (workSeconds_ > 0) state_.counters["ratio"] = referenceSeconds_ / workSeconds_;
+    if (iterations > 0) state_.counters["ref_us"] = referenceSeconds_ * 1e6 / static_cast<double>(iterations);
+  }
+
+ private:
+  template <typename Step>
+  static double Timed(Step step) {
+    const Clock::time_point start = Clock::now();
+    step();
+    return Seconds(start, Clock::now());
+  }
+
+  benchmark::State& state_;
+  std::uint64_t count_ = 0;
+  double referenceSeconds_ = 0;
+  double workSeconds_ = 0;
+};
+
+void Reference(const std::vector<Crossing>& files) {
+  std::uint64_t ends = 0;
+  for (const Crossing& file : files) ends += CountLineEnds(file);
+  benchmark::DoNotOptimize(ends);
+}
+
+void Reference(const std::vector<std::vector<Crossing>>& fetches) {
+  for (const auto& files : fetches) Reference(files);
+}
+
+// The printer channel, a real file, opened as the program opens it.
+class PrinterFile {
+ public:
+  PrinterFile() : path_((ScratchDirectory() / "printer.txt").string()) {
+    fs::remove(path_);
+    if (OpenPrinterDestination(path_.c_str(), printer_) != 0) throw std::runtime_error("cannot open " + path_);
+  }
+  ~PrinterFile() {
+    printer_.reset();
+    fs::remove(path_);
+  }
+  Printer& printer() { return *printer_; }
+  // The paper of the last run thrown away; the channel stays open.
+  void Empty() {
+    if (::truncate(path_.c_str(), 0) != 0) throw std::runtime_error("cannot empty " + path_);
+  }
+  std::string Bytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::string path_;
+  std::unique_ptr<Printer> printer_;
+};
+
+std::size_t LinesOf(const std::string& bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')); }
+
+// Runs a piece of the program; false (and the benchmark skipped) when it
+// ended the program or waited for a key.
+template <typename Body>
+bool RunProgramPiece(benchmark::State& state, Body body) {
+  try {
+    body();
+    return true;
+  } catch (const ProgramEnd& end) {
+    state.SkipWithError(("the program ended: " + std::to_string(end.exitCode) + " " + end.message).c_str());
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  return false;
+}
+
+fs::path EnterBank(int questions) {
+  fs::path dir = BankDirectory(questions);
+  fs::current_path(dir);  // the program opens its banks by bare name
+  return dir;
+}
+
+// --- the last question of each bank ---
+
+void BM_TrueFalseFetchLast(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const fs::path dir = EnterBank(size);
+  const std::vector<Crossing> files = WholeTrueFalseBank(dir);
+  Pacer pacer(state);
+  // One reader for the whole run, opened anew for every fetch, as the test
+  // generator does for every question.
+  TrueFalseReader reader;
+  TrueFalseQuestion question;
+  bool found = true;
+  for (auto _ : state) {
+    pacer.Iteration([&] { Reference(files); },
+                    [&] { found = reader.Open() && reader.Fetch(size, question) && found; });
+  }
+  reader.Close();
+  if (!found || (question.answer != 'T' && question.answer != 'F')) state.SkipWithError("the last question was not found");
+  pacer.Report(TotalBytes(files));
+}
+
+void BM_MultipleChoiceFetchLast(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const fs::path dir = EnterBank(size);
+  const std::vector<Crossing> files = WholeMultipleChoiceBank(dir);
+  Pacer pacer(state);
+  MultipleChoiceReader reader;
+  MultipleChoiceQuestion question;
+  bool found = true;
+  for (auto _ : state) {
+    pacer.Iteration([&] { Reference(files); },
+                    [&] { found = reader.Open(true) && reader.Fetch(size, question) && found; });
+  }
+  reader.Close();
+  if (!found || question.count < 3 || question.count > 5) state.SkipWithError("the last question was not found");
+  pacer.Report(TotalBytes(files));
+}
+
+// --- a fast-printing test of 100 codes over the 100,000-question bank ---
+
+// The codes a 16-bit number read can take stop at 32767: the hundred codes
+// are spread evenly up to there.
+std::vector<int> FastPrintingCodes() {
+  std::vector<int> codes;
+  for (int i = 1; i <= 100; ++i) codes.push_back(static_cast<int>((32767LL * i + 50) / 100));
+  return codes;
+}
+
+std::string Joined(const std::vector<int>& codes) {
+  std::string line;
+  for (int code : codes) {
+    if (!line.empty()) line += ' ';
+    line += std::to_string(code);
+  }
+  return line;
+}
+
+template <typename Mode>
+void FastPrinting(benchmark::State& state, const std::vector<std::vector<Crossing>>& fetches, Mode mode,
+                  std::size_t fewestLines) {
+  const std::vector<int> codes = FastPrintingCodes();
+  // The count, then every code on one keyboard line, then a key other than
+  // "P" at the answer key offer.
+  std::string keys = std::to_string(codes.size());
+  keys += '\r';
+  keys += Joined(codes);
+  keys += "\rn";
+  PrinterFile paper;
+  Pacer pacer(state);
+  std::uint64_t bytes = 0;
+  for (const auto& files : fetches) bytes += TotalBytes(files);
+  bool ok = true;
+  for (auto _ : state) {
+    paper.Empty();
+    ScriptTerminal terminal;
+    terminal.Type(keys);
+    Console console(terminal, paper.printer());
+    pacer.Iteration([&] { Reference(fetches); }, [&] { ok = ok && RunProgramPiece(state, [&] { mode(console); }); });
+    if (!ok) return;
+    if (!terminal.done()) return state.SkipWithError("keys were left unread");
+  }
+  if (LinesOf(paper.Bytes()) < fewestLines) return state.SkipWithError("the test was not printed whole");
+  pacer.Report(bytes);
+}
+
+void BM_TrueFalseFastPrinting(benchmark::State& state) {
+  const fs::path dir = EnterBank(100000);
+  // Each question: the spacer line and the test line.
+  FastPrinting(state, TrueFalseCrossings(dir, FastPrintingCodes()), TrueFalseFastPrinting, 200);
+}
+
+void BM_MultipleChoiceFastPrinting(benchmark::State& state) {
+  const fs::path dir = EnterBank(100000);
+  // Each question: the spacer line, the test line and at least 3 choices.
+  FastPrinting(state, MultipleChoiceCrossings(dir, FastPrintingCodes()), MultipleChoiceFastPrinting, 500);
+}
+
+// --- the listing of the 100,000-question bank ---
+
+template <typename Listing>
+void RunListingBenchmark(benchmark::State& state, const std::vector<Crossing>& files, Listing listing, int questions) {
+  PrinterFile paper;
+  Pacer pacer(state);
+  bool ok = true;
+  for (auto _ : state) {
+    paper.Empty();
+    ScriptTerminal terminal;
+    Console console(terminal, paper.printer());
+    pacer.Iteration([&] { Reference(files); }, [&] { ok = ok && RunProgramPiece(state, [&] { listing(console); }); });
+    if (!ok) return;
+  }
+  // Three heading lines, then each question and a line of two blanks.
+  if (LinesOf(paper.Bytes()) != 3 + 2 * static_cast<std::size_t>(questions)) {
+    return state.SkipWithError("the listing was not printed whole");
+  }
+  pacer.Report(TotalBytes(files));
+}
+
+void BM_TrueFalseListing(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  RunListingBenchmark(state, WholeTrueFalseBank(EnterBank(size)), TrueFalseListing, size);
+}
+
+void BM_MultipleChoiceListing(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  // The listing reads mcquest.dat alone.
+  const std::vector<Crossing> files = {WholeMultipleChoiceBank(EnterBank(size)).front()};
+  RunListingBenchmark(state, files, MultipleChoiceListing, size);
+}
+
+// --- the keyboard: a 798-character line of codes ---
+
+std::string LineOfCodes(std::size_t& codes) {
+  std::string line;
+  codes = 0;
+  for (int i = 0; line.size() < Console::kFastPrintingLineBuffer - 2; ++i) {
+    if (!line.empty()) line += ' ';
+    line += std::to_string(1 + (i * 7919) % 32767);
+    ++codes;
+  }
+  line.resize(Console::kFastPrintingLineBuffer - 2);
+  if (line.back() == ' ') line.back() = '1';
+  return line;
+}
+
+// The reference for a line in memory: its blanks counted with memchr.
+void BlanksOf(const std::string& line) {
+  std::size_t blanks = 0;
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (const void* blank = std::memchr(p, ' ', static_cast<std::size_t>(end - p))) {
+    ++blanks;
+    p = static_cast<const char*>(blank) + 1;
+  }
+  benchmark::DoNotOptimize(blanks);
+}
+
+// The line typed and edited: every key echoed on the screen.
+void BM_LineEditor(benchmark::State& state) {
+  std::size_t codes;
+  const std::string line = LineOfCodes(codes);
+  PrinterFile paper;
+  ScriptTerminal terminal;
+  Console console(terminal, paper.printer());
+  console.SetLineBufferSize(Console::kFastPrintingLineBuffer);
+  Pacer pacer(state);
+  for (auto _ : state) {
+    terminal.Type(line);
+    terminal.Type("\r");
+    std::string typed;
+    pacer.Iteration([&] { BlanksOf(line); },
+                    [&] { typed = console.ReadText(line.size(), Console::LineRest::Discard); });
+    if (typed != line) return state.SkipWithError("the line was not read as typed");
+  }
+  pacer.Report(line.size());
+}
+
+// The codes taken one by one from a line already typed.
+void BM_NumberRead(benchmark::State& state) {
+  std::size_t codes;
+  const std::string line = LineOfCodes(codes);
+  PrinterFile paper;
+  ScriptTerminal terminal;
+  Console console(terminal, paper.printer());
+  console.SetLineBufferSize(Console::kFastPrintingLineBuffer);
+  Pacer pacer(state);
+  for (auto _ : state) {
+    terminal.Type(line);
+    terminal.Type("\r");
+    console.ReadText(0, Console::LineRest::Keep);  // typed, nothing taken yet
+    int bad = 0;
+    pacer.Iteration([&] { BlanksOf(line); },
+                    [&] {
+                      for (std::size_t i = 0; i < codes; ++i) {
+                        benchmark::DoNotOptimize(console.ReadNumber());
+                        bad += console.TakeIoResult() != 0;
+                      }
+                    });
+    console.DiscardRestOfLine();
+    if (bad != 0) return state.SkipWithError("a code was not read as a whole number");
+  }
+  state.counters["codes"] = static_cast<double>(codes);
+  pacer.Report(line.size());
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int size : kSizes) b->Arg(size);
+}
+
+BENCHMARK(BM_TrueFalseFetchLast)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultipleChoiceFetchLast)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrueFalseFastPrinting)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultipleChoiceFastPrinting)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrueFalseListing)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultipleChoiceListing)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineEditor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumberRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace morva::bench

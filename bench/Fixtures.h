@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace morva::bench {
+
+// The bank sizes the figures are taken at.
+constexpr int kSizes[] = {1000, 100000, 1000000};
+
+// The directory that holds one bank size: tfquest.dat and the four
+// multiple-choice files of that many questions each. Generated on first use
+// (under $MORVA_BENCH_DIR, or the build tree) and reused afterwards.
+std::filesystem::path BankDirectory(int questions);
+
+// Where the benchmarks' printer output and scratch files go.
+std::filesystem::path ScratchDirectory();
+
+// A prefix of a file: what a reader must cross.
+struct Crossing {
+  std::string path;
+  std::uint64_t bytes;
+};
+
+// The bytes a fetch of each code must cross, from the first line of each
+// file it reads to the end of the code's record.
+std::vector<std::vector<Crossing>> TrueFalseCrossings(const std::filesystem::path& dir,
+                                                      const std::vector<int>& codes);
+std::vector<std::vector<Crossing>> MultipleChoiceCrossings(const std::filesystem::path& dir,
+                                                           const std::vector<int>& codes);
+
+// Every file of a bank, whole.
+std::vector<Crossing> WholeTrueFalseBank(const std::filesystem::path& dir);
+std::vector<Crossing> WholeMultipleChoiceBank(const std::filesystem::path& dir);
+
+std::uint64_t TotalBytes(const std::vector<Crossing>& files);
+
+// The speed limit of a streaming reader: the file read from its start
+// through a fixed buffer, its line ends counted with memchr, up to `bytes`.
+std::uint64_t CountLineEnds(const Crossing& file);
+
+}  // namespace morva::bench
