@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -73,13 +74,36 @@ std::string Utf8Locale() {
   return "C.UTF-8";
 }
 
-std::vector<std::string> ProgramEnvironment(const std::filesystem::path& dir, const PrinterSetting& printer) {
+std::vector<std::string> Words(const char* text) {
+  std::istringstream in(text != nullptr ? text : "");
+  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+const std::vector<std::string>& Wrapper() {
+  static const std::vector<std::string> wrapper = Words(std::getenv("MORVA_E2E_WRAPPER"));
+  return wrapper;
+}
+
+// A sanitizer's options as the test run gives them, its reports sent to
+// files instead of the terminal, where no test would see them.
+std::string SanitizerOptions(const char* name, const std::filesystem::path& reports, const char* file) {
+  std::string options = std::string(name) + "=";
+  if (const char* given = std::getenv(name); given != nullptr && *given != '\0') options += std::string(given) + ":";
+  return options + "log_path=" + (reports / file).string();
+}
+
+std::vector<std::string> ProgramEnvironment(const std::filesystem::path& dir, const PrinterSetting& printer,
+                                            const std::filesystem::path& reports = {}) {
   std::vector<std::string> env = {
       "TERM=xterm-256color",
       "LANG=" + Utf8Locale(),
       "HOME=" + dir.string(),
       "PATH=/usr/local/bin:/usr/bin:/bin",
   };
+  if (!reports.empty()) {
+    env.push_back(SanitizerOptions("ASAN_OPTIONS", reports, "asan"));
+    env.push_back(SanitizerOptions("UBSAN_OPTIONS", reports, "ubsan"));
+  }
   switch (printer.kind) {
     case PrinterSetting::FileInTestDirectory:
       env.push_back("MORVA_PRINTER=" + (dir / (printer.path.empty() ? "printer.txt" : printer.path)).string());
@@ -102,17 +126,19 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 [[noreturn]] void ExecProgram(const std::filesystem::path& dir, std::vector<std::string> args,
-                              std::vector<std::string> env) {
+                              std::vector<std::string> env, const std::function<void()>& beforeExec = {}) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
   args.insert(args.begin(), MORVA_BINARY);
+  args.insert(args.begin(), Wrapper().begin(), Wrapper().end());
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   // The test runner may ignore or block signals; the program starts clean.
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGQUIT}) ::signal(s, SIG_DFL);
-  ::execve(MORVA_BINARY, argv.data(), envp.data());
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGQUIT, SIGXFSZ}) ::signal(s, SIG_DFL);
+  if (beforeExec) beforeExec();
+  ::execvpe(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -130,17 +156,27 @@ int DosColour(const VTermColor& colour, bool foreground) {
 
 }  // namespace
 
+int TimeoutScale() {
+  static const int scale = [] {
+    if (const char* given = std::getenv("MORVA_E2E_TIMEOUT_SCALE"); given != nullptr && std::atoi(given) > 0) {
+      return std::atoi(given);
+    }
+    return Wrapper().empty() ? 1 : 20;
+  }();
+  return scale;
+}
+
 // --- Session ---
 
 Session::Session(const std::filesystem::path& directory, const LaunchOptions& options)
     : columns_(options.columns), rows_(options.rows) {
-  std::vector<std::string> env = ProgramEnvironment(directory, options.printer);
+  std::vector<std::string> env = ProgramEnvironment(directory, options.printer, options.reportDirectory);
   struct winsize ws {};
   ws.ws_col = static_cast<unsigned short>(columns_);
   ws.ws_row = static_cast<unsigned short>(rows_);
   pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
-  if (pid_ == 0) ExecProgram(directory, options.arguments, std::move(env));
+  if (pid_ == 0) ExecProgram(directory, options.arguments, std::move(env), options.beforeExec);
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 
@@ -175,6 +211,7 @@ Session::~Session() {
 }
 
 bool Session::Pump(int timeoutMs) {
+  SendTyping();
   if (outputClosed_) {
     if (timeoutMs > 0) ::usleep(static_cast<useconds_t>(timeoutMs) * 1000);
     return false;
@@ -188,7 +225,16 @@ bool Session::Pump(int timeoutMs) {
     ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) {
       outputBytes_ += static_cast<std::size_t>(n);
-      vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+      if (watchRow_ > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+          vterm_input_write(vt_, buffer + i, 1);
+          const bool shown = Row(watchRow_) == watchText_;
+          if (shown && !watchShown_) ++showings_;
+          watchShown_ = shown;
+        }
+      } else {
+        vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+      }
       got = true;
       continue;
     }
@@ -209,6 +255,7 @@ void Session::Reap() {
 
 template <typename Done>
 ::testing::AssertionResult Session::WaitUntil(Done done, int timeoutMs, const std::string& what) {
+  timeoutMs *= TimeoutScale();
   const auto start = Clock::now();
   for (;;) {
     // A screen arrives in several writes: what is waited for may show before
@@ -244,6 +291,63 @@ void Session::Type(std::string_view bytes) {
       return;
     }
   }
+}
+
+void Session::TypeLater(std::string_view bytes) { unsent_.append(bytes); }
+
+void Session::Poll(int timeoutMs) {
+  Pump(timeoutMs);
+  Reap();
+}
+
+void Session::SendTyping() {
+  while (!unsent_.empty() && master_ >= 0) {
+    ssize_t n = ::write(master_, unsent_.data(), unsent_.size());
+    if (n > 0) {
+      unsent_.erase(0, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // the program is not taking keys now, or has ended
+    }
+  }
+}
+
+void Session::Signal(int signal) {
+  if (!exitCode_ && pid_ > 0) ::kill(pid_, signal);
+}
+
+bool Session::Kill() {
+  Reap();
+  if (exitCode_ || pid_ <= 0) return false;
+  if (::kill(pid_, SIGKILL) != 0) return false;
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  exitCode_ = ExitCodeOf(status);
+  // What it wrote before it died is still to be read.
+  const auto start = Clock::now();
+  while (!outputClosed_ && ElapsedMs(start) < 2000) Pump(50);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void Session::Hangup() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  outputClosed_ = true;
+}
+
+struct termios Session::Termios() const {
+  struct termios t {};
+  if (master_ < 0 || ::tcgetattr(master_, &t) != 0) ADD_FAILURE() << "tcgetattr: " << std::strerror(errno);
+  return t;
+}
+
+void Session::CountShowings(int row, std::string_view text) {
+  watchRow_ = row;
+  watchText_ = Padded(text, static_cast<std::size_t>(columns_));
+  watchShown_ = Row(row) == watchText_;
+  showings_ = 0;
 }
 
 void Session::Resize(int columns, int rows) {
@@ -349,18 +453,42 @@ E2eTest::E2eTest() {
   std::string pattern = (std::filesystem::temp_directory_path() / "morva-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
+  reports_ = dir_.string() + ".reports";
+  std::filesystem::create_directory(reports_);
 }
 
 E2eTest::~E2eTest() {
   session_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove_all(reports_, ignored);
+}
+
+void E2eTest::TearDown() {
+  session_.reset();  // a program still running ends here, and can report no more
+  ExpectNoSanitizerReports();
+}
+
+void E2eTest::ExpectNoSanitizerReports() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(reports_, error)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream report;
+    report << in.rdbuf();
+    ADD_FAILURE() << "the program left a sanitizer report, " << entry.path().filename() << ":\n" << report.str();
+    std::filesystem::remove(entry.path(), error);
+  }
 }
 
 Session& E2eTest::Start(LaunchOptions options) {
   session_.reset();
-  session_ = std::make_unique<Session>(dir_, options);
+  session_ = Launch(std::move(options));
   return *session_;
+}
+
+std::unique_ptr<Session> E2eTest::Launch(LaunchOptions options) {
+  if (options.reportDirectory.empty()) options.reportDirectory = reports_;
+  return std::make_unique<Session>(dir_, options);
 }
 
 PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) {
@@ -378,14 +506,15 @@ PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) 
     ::close(err[0]);
     // No controlling terminal either, as under a job runner.
     ::setsid();
-    ExecProgram(dir_, arguments, ProgramEnvironment(dir_, PrinterSetting{}));
+    ExecProgram(dir_, arguments, ProgramEnvironment(dir_, PrinterSetting{}, reports_));
   }
   ::close(out[1]);
   ::close(err[1]);
   struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   const auto start = Clock::now();
   int open = 2;
-  while (open > 0 && ElapsedMs(start) < kDefaultTimeoutMs) {
+  const int timeoutMs = kDefaultTimeoutMs * TimeoutScale();
+  while (open > 0 && ElapsedMs(start) < timeoutMs) {
     if (::poll(fds, 2, 100) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
@@ -405,7 +534,7 @@ PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) 
   }
   int status = 0;
   pid_t ended = 0;
-  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && ElapsedMs(start) < kDefaultTimeoutMs) ::usleep(5000);
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && ElapsedMs(start) < timeoutMs) ::usleep(5000);
   if (ended != pid) {
     ADD_FAILURE() << "the program did not end without a terminal";
     ::kill(pid, SIGKILL);
@@ -419,6 +548,7 @@ PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) 
 std::string E2eTest::PrinterBytes() const { return FileExists("printer.txt") ? ReadFile("printer.txt") : ""; }
 
 ::testing::AssertionResult E2eTest::WaitForFile(const std::string& name, const std::string& bytes, int timeoutMs) {
+  timeoutMs *= TimeoutScale();
   const auto start = Clock::now();
   std::string now;
   for (;;) {

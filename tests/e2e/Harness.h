@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +33,18 @@ struct LaunchOptions {
   int rows = 25;
   PrinterSetting printer;
   std::vector<std::string> arguments;
+  // Runs in the child just before it becomes the program: resource limits,
+  // signal dispositions, the user to run as.
+  std::function<void()> beforeExec;
+  // Where the sanitizers of a sanitized build write their reports (set by
+  // E2eTest, which fails a test that leaves one).
+  std::filesystem::path reportDirectory;
 };
+
+// MORVA_E2E_WRAPPER, a command put before the program (for example
+// "valgrind --error-exitcode=99"); every wait then allows for its slowness
+// (MORVA_E2E_TIMEOUT_SCALE, 1 unwrapped and 20 wrapped unless set).
+int TimeoutScale();
 
 // What a program run without a terminal left behind.
 struct PlainRun {
@@ -54,6 +67,30 @@ class Session {
   void Type(std::string_view bytes);
   // Changes the window size, as a terminal does when its window is resized.
   void Resize(int columns, int rows);
+  // Typing that does not wait for the program: the bytes go out as the
+  // program takes them, on Poll.
+  void TypeLater(std::string_view bytes);
+  bool typingPending() const { return !unsent_.empty(); }
+  // Sends what it can of the typing, takes output for up to timeoutMs.
+  void Poll(int timeoutMs);
+
+  // A signal to the program.
+  void Signal(int signal);
+  // SIGKILL, then the output it sent before it died, then its end. True
+  // when the kill ended it (it had not ended by itself).
+  bool Kill();
+  // The terminal closed, as when its window is closed: the program sees
+  // its terminal hang up. Nothing more is read from it.
+  void Hangup();
+  // The terminal's settings as the program left them (read through the
+  // master side, which reports those of the program's side).
+  struct termios Termios() const;
+
+  // Counts each time the row comes to read this text, however briefly,
+  // between two looks at the screen: output is fed to the terminal byte by
+  // byte while counting.
+  void CountShowings(int row, std::string_view text);
+  int showings() const { return showings_; }
 
   ::testing::AssertionResult WaitForText(std::string_view text, int timeoutMs = kDefaultTimeoutMs);
   ::testing::AssertionResult WaitForRow(int row, std::string_view text, int timeoutMs = kDefaultTimeoutMs);
@@ -64,6 +101,7 @@ class Session {
   void Settle(int quietMs = 300);
 
   bool exited() const { return exitCode_.has_value(); }
+  pid_t pid() const { return pid_; }
   int exitCode() const { return exitCode_.value_or(-1); }
 
   // Row 1 to rows: the row's text as UTF-8, the full width of the window
@@ -83,7 +121,8 @@ class Session {
   std::size_t OutputSinceMark() const { return outputBytes_ - mark_; }
 
  private:
-  bool Pump(int timeoutMs);  // true when output came
+  bool Pump(int timeoutMs);  // true when output came; sends typing first
+  void SendTyping();
   void Reap();
   template <typename Done>
   ::testing::AssertionResult WaitUntil(Done done, int timeoutMs, const std::string& what);
@@ -98,6 +137,11 @@ class Session {
   std::size_t mark_ = 0;
   bool outputClosed_ = false;
   std::optional<int> exitCode_;
+  std::string unsent_;
+  int watchRow_ = 0;
+  std::string watchText_;
+  bool watchShown_ = false;
+  int showings_ = 0;
 };
 
 // Each test runs in an empty directory of its own, the program's current
@@ -106,9 +150,16 @@ class E2eTest : public ::testing::Test {
  protected:
   E2eTest();
   ~E2eTest() override;
+  void TearDown() override;
 
   Session& Start(LaunchOptions options = {});
   Session& session() { return *session_; }
+  // A session of the test's own keeping, beside the one Start makes (two
+  // programs at once in the one directory).
+  std::unique_ptr<Session> Launch(LaunchOptions options = {});
+  // Fails the test for each sanitizer report that a program left; also
+  // done when the test ends.
+  void ExpectNoSanitizerReports();
 
   // Runs the binary with standard input not a terminal (/dev/null) and
   // standard output and error captured.
@@ -131,6 +182,7 @@ class E2eTest : public ::testing::Test {
 
  private:
   std::filesystem::path dir_;
+  std::filesystem::path reports_;
   std::unique_ptr<Session> session_;
 };
 
