@@ -200,12 +200,12 @@ bool MultipleChoiceReader::Fetch(int code, MultipleChoiceQuestion& question) {
       Require(question_.SkipLine(), kPlace);
     }
     const int file = ChoiceFileOf(count);
-    for (int i = 0; file >= 0 && i < count; ++i) {
-      if (wanted) {
-        Require(choices_[file].ReadLine(question.choices[i]), kPlace);
-      } else {
-        Require(choices_[file].SkipLine(), kPlace);
-      }
+    if (file < 0) continue;
+    if (wanted) {
+      for (int i = 0; i < count; ++i) Require(choices_[file].ReadLine(question.choices[i]), kPlace);
+    } else {
+      std::uint64_t skipped;
+      Require(choices_[file].SkipLines(static_cast<std::uint64_t>(count), skipped), kPlace);
     }
   }
   // A last line cut short before its answer letter is no question.

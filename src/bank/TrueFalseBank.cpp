@@ -73,11 +73,10 @@ void TrueFalseReader::ReadNext(TrueFalseQuestion& question) {
 bool TrueFalseReader::Fetch(int code, TrueFalseQuestion& question) {
   if (code < 1) return false;
   Require(bank_.Rewind(), "TrueFalseBank.Read");
-  for (int line = 1; line < code; ++line) {
-    if (AtEnd()) return false;
-    Require(bank_.SkipLine(), "TrueFalseBank.Read");
-  }
-  if (AtEnd()) return false;
+  const std::uint64_t before = static_cast<std::uint64_t>(code) - 1;
+  std::uint64_t skipped;
+  Require(bank_.SkipLines(before, skipped), "TrueFalseBank.Read");
+  if (skipped < before || AtEnd()) return false;
   ReadNext(question);
   return true;
 }

@@ -85,6 +85,10 @@ void Console::Pause(int milliseconds) {
 }
 
 void Console::PollDuringOutput() {
+  // The clock is read only every so many writes: echoing a typed line
+  // stays cheap.
+  if (++writesSinceClock_ < 16) return;
+  writesSinceClock_ = 0;
   std::int64_t now = terminal_.NowMs();
   if (now - lastPoll_ < kPollIntervalMs) return;
   lastPoll_ = now;

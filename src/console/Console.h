@@ -100,6 +100,7 @@ class Console {
   std::vector<KeyEvent> events_;
   std::int64_t lastPoll_ = 0;
   std::int64_t lastPresent_ = 0;
+  int writesSinceClock_ = 0;
 
   std::size_t lineBufferSize_ = kStandardLineBuffer;
   std::string line_;      // the typed line with its CR LF, as the buffer holds it

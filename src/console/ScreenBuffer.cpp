@@ -12,6 +12,12 @@ void ScreenBuffer::Clear() {
   cells_.fill(Cell{' ', fg_, bg_});
   column_ = 1;
   row_ = 1;
+  TouchAll();
+}
+
+void ScreenBuffer::TouchAll() {
+  ++version_;
+  rowVersions_.fill(version_);
 }
 
 void ScreenBuffer::MoveTo(int column, int row) {
@@ -23,6 +29,7 @@ void ScreenBuffer::MoveTo(int column, int row) {
 void ScreenBuffer::Write(std::string_view bytes) {
   for (char c : bytes) {
     cells_[Index(column_, row_)] = Cell{static_cast<std::uint8_t>(c), fg_, bg_};
+    Touch(row_);
     Advance();
   }
 }
@@ -45,6 +52,7 @@ void ScreenBuffer::Scroll() {
   std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', fg_, bg_});
   ++scrolls_;
+  TouchAll();
 }
 
 std::string ScreenBuffer::RowBytes(int row) const {

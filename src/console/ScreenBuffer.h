@@ -44,6 +44,10 @@ class ScreenBuffer {
   // Counts every scroll of the screen, so an echo can find its cells again.
   std::uint64_t scrolls() const { return scrolls_; }
 
+  // Grows whenever something is written to the row, so a view need look only
+  // at the rows whose number moved since it last drew them.
+  std::uint64_t rowVersion(int row) const { return rowVersions_[static_cast<std::size_t>(row - 1)]; }
+
   // Row text as CP437 bytes, and as UTF-8 glyphs (for tests and messages).
   std::string RowBytes(int row) const;
   std::string RowText(int row) const;
@@ -52,6 +56,8 @@ class ScreenBuffer {
   static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
   void Advance();
   void Scroll();
+  void Touch(int row) { rowVersions_[static_cast<std::size_t>(row - 1)] = ++version_; }
+  void TouchAll();
 
   std::array<Cell, kColumns * kRows> cells_;
   int column_ = 1;
@@ -59,6 +65,8 @@ class ScreenBuffer {
   std::uint8_t fg_ = LightGrey;
   std::uint8_t bg_ = Black;
   std::uint64_t scrolls_ = 0;
+  std::uint64_t version_ = 0;
+  std::array<std::uint64_t, kRows> rowVersions_{};
 };
 
 }  // namespace morva

@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/DosError.h"
 #include "console/WholeNumber.h"
 
@@ -19,6 +23,25 @@ constexpr char kLf = '\n';
 constexpr char kEof = 26;
 
 int Errno(FileOp op) { return DosErrorFromErrno(errno, op); }
+
+// Offset of the first CR or LF in p[0..n), or n: one pass over the bytes,
+// sixteen at a time where the processor can.
+std::size_t FirstLineEnd(const char* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(kCr);
+  const __m128i lf = _mm_set1_epi8(kLf);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == kCr || p[i] == kLf) return i;
+  }
+  return n;
+}
 
 }  // namespace
 
@@ -92,7 +115,6 @@ int TextFile::OpenForRead() {
 
 void TextFile::ResetBuffer() {
   pos_ = len_ = 0;
-  crAt_ = lfAt_ = kUnknown;
   physicalEnd_ = sawEndMark_ = false;
   readError_ = 0;
 }
@@ -132,24 +154,8 @@ int TextFile::Fill() {
     } else {
       markInBlock_ = false;
     }
-    crAt_ = lfAt_ = kUnknown;
     return 0;
   }
-}
-
-std::size_t TextFile::LineStop() {
-  // The next CR and LF of the block are each found once, however many lines
-  // are read before them.
-  const char* block = buffer_.get();
-  if (crAt_ == kUnknown || crAt_ < pos_) {
-    const void* cr = std::memchr(block + pos_, kCr, len_ - pos_);
-    crAt_ = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - block) : len_;
-  }
-  if (lfAt_ == kUnknown || lfAt_ < pos_) {
-    const void* lf = std::memchr(block + pos_, kLf, len_ - pos_);
-    lfAt_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - block) : len_;
-  }
-  return std::min(crAt_, lfAt_);
 }
 
 int TextFile::PeekChecked(std::uint8_t& c, bool& have) {
@@ -199,7 +205,7 @@ int TextFile::ReadLine(std::string& text, std::size_t maxLength) {
     std::uint8_t c;
     bool have;
     if (int rc = PeekChecked(c, have); rc != 0 || !have) return rc;
-    const std::size_t stop = LineStop();
+    const std::size_t stop = pos_ + FirstLineEnd(buffer_.get() + pos_, len_ - pos_);
     if (text.size() < maxLength) {
       text.append(buffer_.get() + pos_, std::min(stop - pos_, maxLength - text.size()));
     }
@@ -215,8 +221,36 @@ int TextFile::ReadLine(std::string& text, std::size_t maxLength) {
 }
 
 int TextFile::SkipLine() {
-  std::string none;
-  return ReadLine(none, 0);
+  std::uint64_t skipped;
+  return SkipLines(1, skipped);
+}
+
+int TextFile::SkipLines(std::uint64_t count, std::uint64_t& skipped) {
+  skipped = 0;
+  bool inLine = false;
+  while (skipped < count) {
+    std::uint8_t c;
+    bool have;
+    if (int rc = PeekChecked(c, have); rc != 0) return rc;
+    if (!have) {
+      if (inLine) ++skipped;  // a last line without its line end
+      return 0;
+    }
+    const std::size_t stop = pos_ + FirstLineEnd(buffer_.get() + pos_, len_ - pos_);
+    pos_ = stop;
+    if (stop == len_) {
+      inLine = true;  // the line goes on in the next block, or the file ends
+      continue;
+    }
+    const char end = buffer_[pos_++];
+    inLine = false;
+    ++skipped;
+    if (end == kCr) {
+      if (int rc = PeekChecked(c, have); rc != 0) return rc;
+      if (have && c == kLf) ++pos_;
+    }
+  }
+  return 0;
 }
 
 int TextFile::SkipBlanks() {
@@ -234,13 +268,14 @@ int TextFile::ReadInteger(std::int16_t& value) {
   std::uint8_t c;
   bool have;
   if (int rc = PeekChecked(c, have); rc != 0 || !have) return rc;
-  std::string token;
+  char token[kNumberCharacters];
+  std::size_t length = 0;
   while (have && c > ' ') {
-    if (token.size() < kNumberCharacters) token.push_back(static_cast<char>(c));
+    if (length < kNumberCharacters) token[length++] = static_cast<char>(c);
     ++pos_;
     if (int rc = PeekChecked(c, have); rc != 0) return rc;
   }
-  auto number = ParseWholeNumber(token);
+  auto number = ParseWholeNumber(std::string_view(token, length));
   if (!number) return dos::kInvalidNumericFormat;
   value = LowWord(*number);
   return 0;

@@ -39,6 +39,8 @@ class TextFile {
   int ReadChar(std::uint8_t& c);          // Ctrl-Z at the end; a blank at a line end
   int ReadLine(std::string& text, std::size_t maxLength = kMaxLine);  // then past the line end
   int SkipLine();
+  // Up to `count` lines skipped, fewer at the end of the file.
+  int SkipLines(std::uint64_t count, std::uint64_t& skipped);
   int SkipBlanks();  // blanks, control characters and line ends
   // Blanks and line ends skipped, then a whole number up to the next blank
   // or line end (106 when it is not one). At the end of the file: 0.
@@ -67,7 +69,6 @@ class TextFile {
   int OpenFd(int flags);
   int Fill();  // more bytes into the read buffer; 0 with none at the end
   void ResetBuffer();
-  std::size_t LineStop();  // where the line in the block ends: a CR, an LF or the block's end
   bool Peek(std::uint8_t& c);  // the next byte, unless at the logical end
   int PeekChecked(std::uint8_t& c, bool& have);
   int WriteOut(bool sync);
@@ -84,9 +85,6 @@ class TextFile {
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
-  static constexpr std::size_t kUnknown = SIZE_MAX;
-  std::size_t crAt_ = kUnknown;  // the next CR at or after pos_, or len_
-  std::size_t lfAt_ = kUnknown;  // the next LF at or after pos_, or len_
   bool physicalEnd_ = false;
   bool markInBlock_ = false;  // a Ctrl-Z stands at len_
   bool sawEndMark_ = false;

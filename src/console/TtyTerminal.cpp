@@ -182,6 +182,9 @@ void TtyTerminal::Present(const ScreenBuffer& screen) {
     return;
   }
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+    std::uint64_t& seen = shownVersions_[static_cast<std::size_t>(row - 1)];
+    if (shownValid_ && seen == screen.rowVersion(row)) continue;
+    seen = screen.rowVersion(row);
     // The text colour of a blank cannot be seen: a blank takes the colour
     // of the cell before it, so that screens which look alike are drawn
     // alike (no bytes for a redraw that changed only unseen colours) and

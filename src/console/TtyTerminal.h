@@ -49,6 +49,7 @@ class TtyTerminal final : public Terminal {
   std::vector<KeyEvent> held_;  // keys typed while the window is too small
 
   std::array<Cell, ScreenBuffer::kColumns * ScreenBuffer::kRows> shown_{};
+  std::array<std::uint64_t, ScreenBuffer::kRows> shownVersions_{};
   bool shownValid_ = false;
   const ScreenBuffer* last_ = nullptr;
   std::array<short, 256> pairs_{};
