@@ -18,25 +18,31 @@ constexpr int kFirstTypingRow = 10;
 constexpr std::string_view kOrdinals[] = {"second", "third", "fourth", "fifth",
                                           "sixth",  "seventh", "eighth", "ninth"};
 
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string row;
+  for (std::string_view part : parts) row += part;
+  return row;
+}
+
 std::vector<std::string> HeaderScreen() {
-  using kit::Cp;
-  using kit::Repeat;
-  const std::string framed = " " + Cp(u8"║") + std::string(76, ' ') + Cp(u8"║");
-  const std::string dashes = "  " + std::string(76, '-') + " ";
-  const std::string equals = "  " + std::string(76, '=') + " ";
+  const std::string side = kit::Cp(u8"║");
+  const std::string edge = kit::Repeat(u8"═", 76);
+  const std::string framed = Join({" ", side, std::string(76, ' '), side});
+  const std::string dashes = Join({"  ", std::string(76, '-'), " "});
+  const std::string equals = Join({"  ", std::string(76, '='), " "});
   return {
-      " " + Cp(u8"╔") + Repeat(u8"═", 76) + Cp(u8"╗"),                                      // 1
-      " " + Cp(u8"║") + std::string(32, ' ') + "HEADER MAKER" + std::string(32, ' ') + Cp(u8"║"),  // 2
-      " " + Cp(u8"║") + std::string(31, ' ') + std::string(14, '-') + std::string(31, ' ') + Cp(u8"║"),  // 3
-      framed, framed, framed, framed,                                                     // 4-7
-      dashes,                                                                             // 8
-      equals,                                                                             // 9
-      "", "", "", "", "", "", "", "", "",                                                 // 10-18
-      equals,                                                                             // 19
-      "", "",                                                                             // 20-21
-      dashes,                                                                             // 22
-      framed,                                                                             // 23
-      " " + Cp(u8"╚") + Repeat(u8"═", 76) + Cp(u8"╝"),                                      // 24
+      Join({" ", kit::Cp(u8"╔"), edge, kit::Cp(u8"╗")}),                                               // 1
+      Join({" ", side, std::string(32, ' '), "HEADER MAKER", std::string(32, ' '), side}),             // 2
+      Join({" ", side, std::string(31, ' '), std::string(14, '-'), std::string(31, ' '), side}),       // 3
+      framed, framed, framed, framed,                                                                  // 4-7
+      dashes,                                                                                          // 8
+      equals,                                                                                          // 9
+      "", "", "", "", "", "", "", "", "",                                                              // 10-18
+      equals,                                                                                          // 19
+      "", "",                                                                                          // 20-21
+      dashes,                                                                                          // 22
+      framed,                                                                                          // 23
+      Join({" ", kit::Cp(u8"╚"), edge, kit::Cp(u8"╝")}),                                               // 24
   };
 }
 
@@ -82,7 +88,9 @@ void HeaderMaker(Console& console) {
   lines.push_back(ReadHeadingLine(console));
   for (int k = 2; k <= count; ++k) {
     console.MoveTo(4, 7);
-    console.WriteLine("  < Enter the " + std::string(kOrdinals[k - 2]) + " line >" + std::string(18, ' '));
+    std::string prompt = "  < Enter the ";
+    prompt.append(kOrdinals[k - 2]).append(" line >").append(18, ' ');
+    console.WriteLine(prompt);
     console.MoveTo(2, kFirstTypingRow + k - 1);
     lines.push_back(ReadHeadingLine(console));
   }
