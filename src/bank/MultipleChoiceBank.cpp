@@ -87,58 +87,53 @@ void MultipleChoiceBank::StartQuestion() {
   Require(scratchQuestion_.Create(), "MultipleChoiceBank.StartQuestion");
   for (TextFile& file : scratchChoices_) Require(file.Create(), "MultipleChoiceBank.StartQuestion");
   stagedCount_ = 0;
+  stagedLine_.clear();
+  stagedChoices_.clear();
 }
 
 void MultipleChoiceBank::StageCount(int count) {
   stagedCount_ = count;
   const char staged[2] = {static_cast<char>('0' + count), ' '};
   Require(scratchQuestion_.Write(std::string_view(staged, 2)), "MultipleChoiceBank.StageCount");
+  stagedLine_.append(staged, 2);
 }
 
 void MultipleChoiceBank::StageAnswer(std::uint8_t letter) {
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<std::uint8_t>(letter - 'A' + 'a');
   const char staged[2] = {static_cast<char>(letter), ' '};
   Require(scratchQuestion_.Write(std::string_view(staged, 2)), "MultipleChoiceBank.StageAnswer");
+  stagedLine_.append(staged, 2);
 }
 
 void MultipleChoiceBank::StageText(std::string_view text) {
   Require(scratchQuestion_.WriteLine(text), "MultipleChoiceBank.StageText");
+  stagedLine_ += text;
 }
 
 void MultipleChoiceBank::StageChoice(std::string_view text) {
   Require(scratchChoices_[ChoiceFileOf(stagedCount_)].WriteLine(text), "MultipleChoiceBank.StageChoice");
+  stagedChoices_.emplace_back(text);
 }
 
 void MultipleChoiceBank::Commit() {
   constexpr const char* kPlace = "MultipleChoiceBank.Commit";
   const int file = ChoiceFileOf(stagedCount_);
 
+  // The scratch files are written out, but the record committed is the one
+  // staged here, not read back: another entry in the same directory creates
+  // and writes the same scratch files meanwhile.
   Require(scratchQuestion_.Close(), kPlace);
-  Require(scratchQuestion_.OpenForRead(), kPlace);
-  std::string line;
-  for (int i = 0; i < 4; ++i) {  // count digit, blank, answer letter, blank
-    std::uint8_t c;
-    Require(scratchQuestion_.ReadChar(c), kPlace);
-    line.push_back(static_cast<char>(c));
-  }
-  std::string rest;
-  Require(scratchQuestion_.ReadLine(rest), kPlace);
-  line += rest;
-
-  TextFile& scratch = scratchChoices_[file];
-  Require(scratch.Close(), kPlace);
-  Require(scratch.OpenForRead(), kPlace);
+  Require(scratchChoices_[file].Close(), kPlace);
 
   int rc;
   FileLock lock(question_, rc);
   Require(rc, kPlace);
   for (int i = 0; i < stagedCount_; ++i) {
-    std::string choice;
-    Require(scratch.ReadLine(choice), kPlace);
-    Require(choices_[file].WriteLine(choice), kPlace);
+    const std::size_t staged = static_cast<std::size_t>(i);
+    Require(choices_[file].WriteLine(staged < stagedChoices_.size() ? stagedChoices_[staged] : ""), kPlace);
   }
   Require(choices_[file].Flush(), kPlace);
-  Require(question_.WriteLine(line), kPlace);
+  Require(question_.WriteLine(stagedLine_), kPlace);
   Require(question_.Flush(), kPlace);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/TextFile.h"
 
@@ -58,6 +59,8 @@ class MultipleChoiceBank {
   TextFile scratchQuestion_;
   std::array<TextFile, 3> scratchChoices_;
   int stagedCount_ = 0;
+  std::string stagedLine_;  // the record as staged in the scratch files
+  std::vector<std::string> stagedChoices_;
 };
 
 // A question record as read. Choices beyond the count keep what an earlier

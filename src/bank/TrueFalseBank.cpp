@@ -18,35 +18,32 @@ bool TrueFalseBank::OpenForAppend() {
   return true;
 }
 
-void TrueFalseBank::StartQuestion() { Require(scratch_.Create(), "TrueFalseBank.StartQuestion"); }
+void TrueFalseBank::StartQuestion() {
+  Require(scratch_.Create(), "TrueFalseBank.StartQuestion");
+  staged_.clear();
+}
 
 void TrueFalseBank::StageAnswer(std::uint8_t letter) {
   const char staged[2] = {static_cast<char>(letter), ' '};
   Require(scratch_.Write(std::string_view(staged, 2)), "TrueFalseBank.StageAnswer");
+  staged_.append(staged, 2);
 }
 
 void TrueFalseBank::StageText(std::string_view text) {
   Require(scratch_.WriteLine(text), "TrueFalseBank.StageText");
+  staged_ += text;
 }
 
 void TrueFalseBank::Commit() {
   constexpr const char* kPlace = "TrueFalseBank.Commit";
+  // The scratch file is written out, but the line committed is the one
+  // staged here, not read back: another entry in the same directory
+  // creates and writes the same scratch file meanwhile.
   Require(scratch_.Close(), kPlace);
-  Require(scratch_.OpenForRead(), kPlace);
-  std::uint8_t answer, separator;
-  std::string text;
-  Require(scratch_.ReadChar(answer), kPlace);
-  Require(scratch_.ReadChar(separator), kPlace);
-  Require(scratch_.ReadLine(text), kPlace);
-
-  std::string line;
-  line.push_back(static_cast<char>(answer));
-  line.push_back(static_cast<char>(separator));
-  line += text;
   int rc;
   FileLock lock(bank_, rc);
   Require(rc, kPlace);
-  Require(bank_.WriteLine(line), kPlace);
+  Require(bank_.WriteLine(staged_), kPlace);
   Require(bank_.Flush(), kPlace);
 }
 

@@ -34,6 +34,7 @@ class TrueFalseBank {
  private:
   TextFile bank_;
   TextFile scratch_;
+  std::string staged_;  // the question line as staged in the scratch file
 };
 
 // A question line as read: the answer letter, and the text after it (it
