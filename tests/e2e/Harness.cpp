@@ -455,6 +455,8 @@ E2eTest::E2eTest() {
   dir_ = pattern;
   reports_ = dir_.string() + ".reports";
   std::filesystem::create_directory(reports_);
+  // A program run as another user still reports there.
+  std::filesystem::permissions(reports_, std::filesystem::perms::all);
 }
 
 E2eTest::~E2eTest() {
