@@ -37,8 +37,11 @@ MultipleChoiceBank::MultipleChoiceBank()
       scratchChoices_(Files(kScratchChoices)) {}
 
 void MultipleChoiceBank::Erase() {
-  Require(question_.Create(), "MultipleChoiceBank.Erase");
+  // All four emptied under the lock every commit takes: another entry's
+  // commit lands wholly before or wholly after.
+  Require(question_.Create(true), "MultipleChoiceBank.Erase");
   for (TextFile& file : choices_) Require(file.Create(), "MultipleChoiceBank.Erase");
+  question_.Unlock();
 }
 
 bool MultipleChoiceBank::OpenForAppend() {

@@ -74,9 +74,15 @@ int TextFile::OpenFd(int flags) {
   return 0;
 }
 
-int TextFile::Create() {
-  int rc = OpenFd(O_WRONLY | O_CREAT | O_TRUNC | O_APPEND);
-  if (rc == 0) mode_ = Mode::Write;
+int TextFile::Create(bool keepLock) {
+  int rc = OpenFd(O_WRONLY | O_CREAT | O_APPEND);
+  if (rc != 0) return rc;
+  mode_ = Mode::Write;
+  // Emptied under the lock, so that it never cuts into another program's
+  // commit to the same file.
+  if ((rc = Lock()) != 0) return rc;
+  if (::ftruncate(fd_, 0) != 0) rc = Errno(FileOp::Write);
+  if (!keepLock) Unlock();
   return rc;
 }
 

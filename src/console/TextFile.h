@@ -28,7 +28,7 @@ class TextFile {
   // Opening. Create makes the file empty. OpenForAppend fails with 2 when the
   // file does not exist, and first cuts it at the first Ctrl-Z of its last
   // 128 bytes. OpenForRead starts at the first line; Rewind goes back there.
-  int Create();
+  int Create(bool keepLock = false);  // keepLock: the lock stays held (Unlock ends it)
   int OpenForAppend();
   int OpenForRead();
   int Rewind();

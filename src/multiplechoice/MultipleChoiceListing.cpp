@@ -11,7 +11,12 @@ class MultipleChoiceListingBank final : public ListingBank {
  public:
   bool Open() override { return reader_.Open(false); }
   bool AtEnd() override { return reader_.AtEnd(); }
-  void ReadNext() override { reader_.ReadQuestionLine(question_); }
+  bool ReadNext() override {
+    reader_.ReadQuestionLine(question_);
+    // A last line cut short before its answer letter is no question: as the
+    // test generators refuse it, nothing of it goes to the printer.
+    return question_.answer != TextFile::kEndOfFile;
+  }
   std::string_view Heading() const override { return "                    MORVA -- Questions listing "; }
   std::string_view Ruler() const override { return "                 --------------------------------"; }
   std::string PrintedLine(long code) const override {

@@ -19,7 +19,7 @@ void RunListing(Console& console, ListingBank& bank) {
   console.Print("  ");
   // The codes go on past 32767, as far as the bank does.
   for (long code = 1; !bank.AtEnd(); ++code) {
-    bank.ReadNext();
+    if (!bank.ReadNext()) break;
     console.Print(bank.PrintedLine(code));
     console.Print("  ");
     console.WriteLine(std::to_string(code) + ", " + bank.text());

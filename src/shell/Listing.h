@@ -14,7 +14,7 @@ class ListingBank {
   virtual ~ListingBank() = default;
   virtual bool Open() = 0;
   virtual bool AtEnd() = 0;
-  virtual void ReadNext() = 0;
+  virtual bool ReadNext() = 0;  // false: what was left was no question
   virtual std::string_view Heading() const = 0;  // the printer test
   virtual std::string_view Ruler() const = 0;
   virtual std::string PrintedLine(long code) const = 0;

@@ -10,7 +10,10 @@ class TrueFalseListingBank final : public ListingBank {
  public:
   bool Open() override { return reader_.Open(); }
   bool AtEnd() override { return reader_.AtEnd(); }
-  void ReadNext() override { reader_.ReadNext(question_); }
+  bool ReadNext() override {
+    reader_.ReadNext(question_);
+    return true;
+  }
   std::string_view Heading() const override { return "   MORVA -- Questions listing "; }
   std::string_view Ruler() const override { return "--------------------------------"; }
   std::string PrintedLine(long code) const override {

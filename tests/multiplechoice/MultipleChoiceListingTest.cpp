@@ -53,6 +53,12 @@ TEST_F(MultipleChoiceListingTest, BlankLinesAfterTheLastQuestionAreNoQuestion) {
   EXPECT_EQ(Row(2), Padded(""));
 }
 
+TEST_F(MultipleChoiceListingTest, ALastLineCutShortBeforeItsAnswerIsNoQuestion) {
+  WriteFile("mcquest.dat", "3 a One\r\n4\x1a");
+  ASSERT_EQ(RunListing().kind, RunResult::Returned);
+  EXPECT_EQ(printer_.bytes(), kHead + "1, One  Choices:3   Ans:a\r\n  \r\n");
+}
+
 TEST_F(MultipleChoiceListingTest, AnEmptyBankPrintsTheHeadingAloneAndShowsNothing) {
   WriteFile("mcquest.dat", "");
   ASSERT_EQ(RunListing().kind, RunResult::Returned);
