@@ -7,12 +7,6 @@
 namespace morva::test {
 namespace {
 
-std::string Glyphs(const char* glyph, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += glyph;
-  return s;
-}
-
 // A row of the frame's inside: text from column 4, blanks up to column 78.
 std::string Framed(const std::string& text = "") {
   return " ║ " + text + std::string(75 - text.size(), ' ') + "║";

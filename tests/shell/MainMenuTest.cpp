@@ -5,12 +5,6 @@
 namespace morva::test {
 namespace {
 
-std::string Glyphs(const char* glyph, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += glyph;
-  return s;
-}
-
 class TitleAndMainMenu : public ConsoleTest {
  protected:
   bool title_ = false;

@@ -5,12 +5,6 @@
 namespace morva::test {
 namespace {
 
-std::string Glyphs(const char* glyph, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += glyph;
-  return s;
-}
-
 class SharedScreensTest : public ConsoleTest {
  protected:
   // The light grey background and a text colour, as a function leaves them.

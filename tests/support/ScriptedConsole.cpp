@@ -107,4 +107,10 @@ std::string Padded(std::string_view text) {
   return out;
 }
 
+std::string Glyphs(const char* glyph, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += glyph;
+  return s;
+}
+
 }  // namespace morva::test

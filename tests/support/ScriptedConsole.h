@@ -95,4 +95,7 @@ class ConsoleTest : public ::testing::Test {
 // Text padded with blanks to the 80 columns of a screen row.
 std::string Padded(std::string_view text);
 
+// A glyph repeated, as UTF-8 (frames: Glyphs("═", 77)).
+std::string Glyphs(const char* glyph, int count);
+
 }  // namespace morva::test
