@@ -30,9 +30,7 @@ struct BankFiles {
 class MultipleChoiceBankTest : public ConsoleTest {
  protected:
   MultipleChoiceBankTest() {
-    // As the multiple-choice menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
+    StartAsFromABankMenu();
   }
 
   static void WriteBank(const BankFiles& files) {

@@ -596,6 +596,15 @@ bool E2eTest::FileExists(const std::string& name) const { return std::filesystem
   return session.WaitForText("M A I N  M E N U");
 }
 
+::testing::AssertionResult LeaveToTheShell(Session& session) {
+  session.Type("5");
+  if (auto menu = session.WaitForText("M A I N  M E N U"); !menu) return menu;
+  session.Type("5");
+  if (auto exited = session.WaitForExit(); !exited) return exited;
+  if (session.exitCode() != 0) return ::testing::AssertionFailure() << "exit code " << session.exitCode();
+  return ::testing::AssertionSuccess();
+}
+
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& line : lines) s += line + "\r\n";

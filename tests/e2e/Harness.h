@@ -189,6 +189,9 @@ class E2eTest : public ::testing::Test {
 // From the title screen to the main menu (any key), once both are drawn.
 ::testing::AssertionResult ReachMainMenu(Session& session);
 
+// From a bank menu: key 5 to the main menu, key 5 to the shell, exit code 0.
+::testing::AssertionResult LeaveToTheShell(Session& session);
+
 // "\r\n" after every line.
 std::string CrLf(const std::vector<std::string>& lines);
 // The text padded with blanks to the width (80 columns by default).

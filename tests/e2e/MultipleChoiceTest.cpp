@@ -67,13 +67,6 @@ class MultipleChoiceTest : public E2eTest {
     ASSERT_TRUE(s.WaitForText(kMenuTitle));
   }
 
-  void LeaveToTheShell(Session& s) {
-    s.Type("5");
-    ASSERT_TRUE(s.WaitForText("M A I N  M E N U"));
-    s.Type("5");
-    ASSERT_TRUE(s.WaitForExit());
-    EXPECT_EQ(s.exitCode(), 0);
-  }
 };
 
 TEST_F(MultipleChoiceTest, ThreeAndFiveChoicesEnteredSavedAndListed) {
@@ -135,7 +128,7 @@ TEST_F(MultipleChoiceTest, ThreeAndFiveChoicesEnteredSavedAndListed) {
   EXPECT_EQ(ReadFile("mcchoice.001"), CrLf({"Oxygen", "Carbon dioxide", "Helium"}));
   EXPECT_EQ(ReadFile("mcchoice.002"), "");
   EXPECT_EQ(ReadFile("mcchoice.003"), CrLf({"4", "6", "8", "", "11"}));
-  ASSERT_NO_FATAL_FAILURE(LeaveToTheShell(s));
+  ASSERT_TRUE(LeaveToTheShell(s));
 }
 
 TEST_F(MultipleChoiceTest, ATestPrintedQuestionByQuestionWithItsKey) {
@@ -166,7 +159,7 @@ TEST_F(MultipleChoiceTest, ATestPrintedQuestionByQuestionWithItsKey) {
                              "8, Which gas do plants take in?", "a,Oxygen", "b,Carbon dioxide", "c,Helium", "  ",
                              "  ", "  ", "    THE ANSWER(S) FOR THIS TEST: ", "  ", "  ", "   e", "   b"}));
   EXPECT_EQ(ReadFile("answer.dat"), CrLf({"e", "b"}));
-  ASSERT_NO_FATAL_FAILURE(LeaveToTheShell(s));
+  ASSERT_TRUE(LeaveToTheShell(s));
 }
 
 }  // namespace

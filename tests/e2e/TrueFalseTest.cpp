@@ -29,13 +29,6 @@ class TrueFalseTest : public E2eTest {
     ASSERT_TRUE(s.WaitForText(kContinuePrompt));
   }
 
-  void LeaveToTheShell(Session& s) {
-    s.Type("5");
-    ASSERT_TRUE(s.WaitForText("M A I N  M E N U"));
-    s.Type("5");
-    ASSERT_TRUE(s.WaitForExit());
-    EXPECT_EQ(s.exitCode(), 0);
-  }
 };
 
 TEST_F(TrueFalseTest, TwoQuestionsEnteredSavedAndListed) {
@@ -85,7 +78,7 @@ TEST_F(TrueFalseTest, TwoQuestionsEnteredSavedAndListed) {
   EXPECT_EQ(ReadFile("tfquest.dat"), CrLf({"T " + first, "F " + second}));
   EXPECT_EQ(ReadFile("tftem.dat"), CrLf({"F " + second}));
 
-  ASSERT_NO_FATAL_FAILURE(LeaveToTheShell(s));
+  ASSERT_TRUE(LeaveToTheShell(s));
 }
 
 const std::vector<std::string> kBank = {
@@ -115,7 +108,7 @@ TEST_F(TrueFalseTest, FastPrintingPrintsTheCodesTypedOnOneLineAndTheirKey) {
                   "3, A week has seven days.", "  ", "  ", "  ", "    THE ANSWER(S) FOR THIS TEST: ", "  ", "  ",
                   "1,  T", "2,  F", "3,  T"}));
   EXPECT_EQ(ReadFile("answer.dat"), CrLf({"T", "F", "T"}));
-  ASSERT_NO_FATAL_FAILURE(LeaveToTheShell(s));
+  ASSERT_TRUE(LeaveToTheShell(s));
 }
 
 TEST_F(TrueFalseTest, ALetterAmongTheCodesShowsTheInvalidValueBoxAndEndsTheProgram) {

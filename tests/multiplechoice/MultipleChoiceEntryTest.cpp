@@ -17,10 +17,7 @@ const char* const kScratchFiles[] = {"mctem.dat", "mctemc1.dat", "mctemc2.dat", 
 class MultipleChoiceEntryTest : public ConsoleTest {
  protected:
   MultipleChoiceEntryTest() {
-    // As the multiple-choice menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunEntry() {
     return Run([](Console& c) { MultipleChoiceEntry(c); });

@@ -9,10 +9,7 @@ namespace {
 class MultipleChoiceFastPrintingTest : public ConsoleTest {
  protected:
   MultipleChoiceFastPrintingTest() {
-    // As the multiple-choice menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunFast() {
     return Run([](Console& c) { MultipleChoiceFastPrinting(c); });

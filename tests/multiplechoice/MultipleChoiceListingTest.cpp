@@ -16,10 +16,7 @@ const std::string kHead =
 class MultipleChoiceListingTest : public ConsoleTest {
  protected:
   MultipleChoiceListingTest() {
-    // As the multiple-choice menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunListing() {
     return Run([](Console& c) { MultipleChoiceListing(c); });

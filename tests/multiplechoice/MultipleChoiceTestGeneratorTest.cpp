@@ -13,10 +13,7 @@ constexpr const char* kContinue = "Press any key to continue, or press \"Q\" to 
 class MultipleChoiceTestGeneratorTest : public ConsoleTest {
  protected:
   MultipleChoiceTestGeneratorTest() {
-    // As the multiple-choice menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunGenerator() {
     return Run([](Console& c) { MultipleChoiceTestGenerator(c); });

@@ -55,6 +55,12 @@ ConsoleTest::~ConsoleTest() {
   std::filesystem::remove_all(directory_, ignored);
 }
 
+void ConsoleTest::StartAsFromABankMenu() {
+  console_.SetBackground(LightGrey);
+  console_.SetTextColour(Cyan);
+  console_.MoveTo(1, 3);
+}
+
 RunResult ConsoleTest::Run(const std::function<void(Console&)>& body) {
   RunResult result;
   try {

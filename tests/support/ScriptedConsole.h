@@ -69,6 +69,10 @@ class ConsoleTest : public ::testing::Test {
   ConsoleTest();
   ~ConsoleTest() override;
 
+  // The screen state a function of a bank menu starts with: light grey
+  // background, cyan text, the cursor on row 3 after the menu's title.
+  void StartAsFromABankMenu();
+
   // Runs a piece of the program until it returns, waits for a key the
   // script does not have, or ends the program.
   RunResult Run(const std::function<void(Console&)>& body);

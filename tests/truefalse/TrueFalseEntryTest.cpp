@@ -14,10 +14,7 @@ constexpr const char* kContinuePrompt = "Press any key to continue, or press \"Q
 class TrueFalseEntryTest : public ConsoleTest {
  protected:
   TrueFalseEntryTest() {
-    // As the true/false menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunEntry() {
     return Run([](Console& c) { TrueFalseEntry(c); });

@@ -31,10 +31,7 @@ std::string Printed(std::initializer_list<int> codes) {
 class TrueFalseFastPrintingTest : public ConsoleTest {
  protected:
   TrueFalseFastPrintingTest() {
-    // As the true/false menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunFast() {
     return Run([](Console& c) { TrueFalseFastPrinting(c); });

@@ -11,10 +11,7 @@ constexpr const char* kHeading = "   MORVA -- Questions listing \r\n------------
 class TrueFalseListingTest : public ConsoleTest {
  protected:
   TrueFalseListingTest() {
-    // As the true/false menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunListing() {
     return Run([](Console& c) { TrueFalseListing(c); });

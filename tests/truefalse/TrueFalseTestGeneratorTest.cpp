@@ -19,10 +19,7 @@ constexpr const char* kKeyHeading = "  \r\n  \r\n  \r\n    THE ANSWER(S) FOR THI
 class TrueFalseTestGeneratorTest : public ConsoleTest {
  protected:
   TrueFalseTestGeneratorTest() {
-    // As the true/false menu leaves them.
-    console_.SetBackground(LightGrey);
-    console_.SetTextColour(Cyan);
-    console_.MoveTo(1, 3);
+    StartAsFromABankMenu();
   }
   RunResult RunGenerator() {
     return Run([](Console& c) { TrueFalseTestGenerator(c); });
