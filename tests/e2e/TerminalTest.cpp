@@ -28,8 +28,8 @@ TEST_F(TerminalTest, BytesSentForTheMainMenuAndForAnIgnoredKey) {
   // "4" redraws the menu into the virtual screen. The first time, the blanks
   // outside the frame (column 80, row 25) change their unseen text colour,
   // since the screen is now cleared after the menu's dark grey title rather
-  // than after the title screen's brown prompt; after that the virtual screen
-  // does not change at all.
+  // than after the title screen's brown prompt: nothing visible changes, so
+  // nothing should be sent either time.
   auto ignoredKey = [&] {
     s.MarkOutput();
     s.Type("4");
@@ -49,11 +49,47 @@ TEST_F(TerminalTest, BytesSentForTheMainMenuAndForAnIgnoredKey) {
       "after that\n",
       menuBytes, firstIgnoredKeyBytes, ignoredKeyBytes);
   EXPECT_GT(menuBytes, 0u);
+  EXPECT_LT(firstIgnoredKeyBytes, 64u);
   EXPECT_LT(ignoredKeyBytes, 64u);
 
   s.Type("5");
   ASSERT_TRUE(s.WaitForExit());
   EXPECT_EQ(s.exitCode(), 0);
+}
+
+// Figures to look at: the bytes each main screen costs when it is drawn.
+TEST_F(TerminalTest, BytesSentForEachMainScreen) {
+  Session& s = Start();
+  std::string report;
+  auto measure = [&](const char* name, const char* keys, const char* shows) {
+    s.MarkOutput();
+    s.Type(keys);
+    EXPECT_TRUE(s.WaitForText(shows)) << name;
+    s.Settle();
+    const std::size_t bytes = s.OutputSinceMark();
+    RecordProperty(name, static_cast<int>(bytes));
+    report += std::string(" ") + name + " " + std::to_string(bytes) + ";";
+    EXPECT_GT(bytes, 0u) << name;
+  };
+  measure("title_screen", "", "to exit:");  // from the start, curses' set-up included
+  measure("main_menu", " ", "M A I N  M E N U");
+  measure("true_false_menu", "2", "MORVABANK - TRUE & FALSE");
+  measure("erase_or_append_prompt", "1", "FIRST. --");
+  measure("question_screen", "Y", "Enter new question");
+  measure("answer_save_and_continue_prompts", "\rTn", "to the previous menu.");
+  measure("true_false_menu_again", "q", "MORVABANK - TRUE & FALSE");
+  measure("main_menu_again", "5", "M A I N  M E N U");
+  measure("multiple_choice_menu", "1", "MORVABANK - MULTIPLE CHOICE");
+  measure("no_data_screen", "4", "No data had been entered");
+  measure("multiple_choice_menu_again", " ", "MORVABANK - MULTIPLE CHOICE");
+  s.Type("5");
+  ASSERT_TRUE(s.WaitForText("M A I N  M E N U"));
+  measure("header_maker", "3", "HEADER MAKER");
+  measure("main_menu_from_the_header_maker", "0", "M A I N  M E N U");
+  s.Type("5");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.exitCode(), 0);
+  std::printf("bytes to the terminal for each screen:%s\n", report.c_str());
 }
 
 TEST_F(TerminalTest, ASmallWindowShowsANoticeAndKeepsTheKeysTypedMeanwhile) {
