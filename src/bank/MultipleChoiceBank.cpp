@@ -173,12 +173,13 @@ std::int16_t MultipleChoiceReader::ReadCount() {
   return count;
 }
 
-void MultipleChoiceReader::ReadQuestionLine(MultipleChoiceQuestion& question) {
+bool MultipleChoiceReader::ReadQuestionLine(MultipleChoiceQuestion& question) {
   constexpr const char* kPlace = "MultipleChoiceBank.Read";
   question.count = ReadCount();
   Require(question_.ReadChar(question.separator), kPlace);
   Require(question_.ReadChar(question.answer), kPlace);
   Require(question_.ReadLine(question.text), kPlace);
+  return question.answer != TextFile::kEndOfFile;
 }
 
 bool MultipleChoiceReader::Fetch(int code, MultipleChoiceQuestion& question) {
@@ -191,7 +192,7 @@ bool MultipleChoiceReader::Fetch(int code, MultipleChoiceQuestion& question) {
     const bool wanted = record == code;
     int count;
     if (wanted) {
-      ReadQuestionLine(question);
+      if (!ReadQuestionLine(question)) return false;
       count = question.count;
     } else {
       count = ReadCount();
@@ -206,8 +207,7 @@ bool MultipleChoiceReader::Fetch(int code, MultipleChoiceQuestion& question) {
       Require(choices_[file].SkipLines(static_cast<std::uint64_t>(count), skipped), kPlace);
     }
   }
-  // A last line cut short before its answer letter is no question.
-  return question.answer != TextFile::kEndOfFile;
+  return true;
 }
 
 void MultipleChoiceReader::Close() {

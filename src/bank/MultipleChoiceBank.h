@@ -83,7 +83,9 @@ class MultipleChoiceReader {
   // choices, the three choice files too.
   bool Open(bool withChoices);
   bool AtEnd();
-  void ReadQuestionLine(MultipleChoiceQuestion& question);
+  // false when what was left was no question: a last line cut short
+  // before its answer letter.
+  bool ReadQuestionLine(MultipleChoiceQuestion& question);
   // Question `code`, from the first lines of all four files on; false
   // (nothing read) when the bank has no question with that code.
   bool Fetch(int code, MultipleChoiceQuestion& question);

@@ -11,12 +11,7 @@ class MultipleChoiceListingBank final : public ListingBank {
  public:
   bool Open() override { return reader_.Open(false); }
   bool AtEnd() override { return reader_.AtEnd(); }
-  bool ReadNext() override {
-    reader_.ReadQuestionLine(question_);
-    // A last line cut short before its answer letter is no question: as the
-    // test generators refuse it, nothing of it goes to the printer.
-    return question_.answer != TextFile::kEndOfFile;
-  }
+  bool ReadNext() override { return reader_.ReadQuestionLine(question_); }
   std::string_view Heading() const override { return "                    MORVA -- Questions listing "; }
   std::string_view Ruler() const override { return "                 --------------------------------"; }
   std::string PrintedLine(long code) const override {

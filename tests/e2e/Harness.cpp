@@ -18,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/Cp437.h"
+
 #ifndef MORVA_BINARY
 #error "MORVA_BINARY names the program under test"
 #endif
@@ -37,24 +39,6 @@ constexpr int kQuietMs = 60;
 // The terminal's 16 colours back to DOS numbers: the two palettes differ in
 // the order of red and blue (and so of cyan and brown), in both halves.
 constexpr int kDosFromAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 std::size_t CodePoints(std::string_view s) {
   std::size_t n = 0;
@@ -405,7 +389,7 @@ std::string Session::Row(int row) const {
       ++column;
       continue;
     }
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) AppendUtf8(text, cell.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) cp437::AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
     column += cell.width > 0 ? cell.width : 1;
   }
   return text;
