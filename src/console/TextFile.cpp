@@ -121,7 +121,8 @@ int TextFile::OpenForRead() {
 
 void TextFile::ResetBuffer() {
   pos_ = len_ = 0;
-  physicalEnd_ = sawEndMark_ = false;
+  // A mark found in an earlier pass is found again when the reader gets there.
+  physicalEnd_ = sawEndMark_ = markInBlock_ = false;
   readError_ = 0;
 }
 
