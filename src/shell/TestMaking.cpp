@@ -36,6 +36,15 @@ class LongLines {
   Console& console_;
 };
 
+// A bank without a single question gets the no-data screen, as a missing
+// one does: no code could ever be taken from it.
+bool OpenWithQuestions(TestBank& bank) {
+  if (!bank.Open()) return false;
+  if (bank.Fetch(1)) return true;
+  bank.Close();
+  return false;
+}
+
 }  // namespace
 
 std::string NoSuchQuestionMessage(int code) {
@@ -61,23 +70,25 @@ void RunTestGenerator(Console& console, TestBank& bank) {
   console.WriteLine(kPrinterOnLine);
   console.SetTextColour(Cyan);
   for (;;) {
-    if (!bank.Open()) {
+    if (!OpenWithQuestions(bank)) {
       ShowNoDataScreen(console);
       key.Close();
       return;
     }
-    for (;;) {
-      std::int16_t code = AskWholeNumber(console, "Enter the code of the question that you prefer:", false);
-      if (bank.Fetch(code)) break;
+    std::int16_t code = AskWholeNumber(console, "Enter the code of the question that you prefer:", false);
+    if (bank.Fetch(code)) {
+      std::int16_t testNumber = AskWholeNumber(console, "What is the number of this question in this test?", true);
+      PrintUntilAccepted(console, "  ");
+      PrintTestLine(console, bank, testNumber);
+      key.Record(bank.answer());
+      bank.PrintChoices(console);
+      key.Flush();
+    } else {
+      // Nothing is printed or recorded; the user may still stop here, so a
+      // test whose codes are all refused can be left.
       console.WriteLine(NoSuchQuestionMessage(code));
       console.DiscardRestOfLine();  // a test number typed with it goes too
     }
-    std::int16_t testNumber = AskWholeNumber(console, "What is the number of this question in this test?", true);
-    PrintUntilAccepted(console, "  ");
-    PrintTestLine(console, bank, testNumber);
-    key.Record(bank.answer());
-    bank.PrintChoices(console);
-    key.Flush();
     console.WriteLine("Press any key to continue, or press \"Q\" to quit.");
     std::uint8_t answer = console.ReadKey();
     if (answer == 'q' || answer == 'Q') break;
@@ -107,7 +118,7 @@ void RunFastPrinting(Console& console, TestBank& bank, FastKeyOffer offer) {
   key.Start();
   LongLines longLines(console);  // what was typed after the count goes here
   for (;;) {
-    if (!bank.Open()) {
+    if (!OpenWithQuestions(bank)) {
       ShowNoDataScreen(console);
       key.Close();
       return;

@@ -62,15 +62,15 @@ TEST_F(MultipleChoiceTestGeneratorTest, KeyOfferInDarkGreyBetweenRulersAndDeclin
 TEST_F(MultipleChoiceTestGeneratorTest, CodesNotInTheBankAreRefusedWithTheRestOfTheirLine) {
   WriteMixedBank();
   WriteFile("mcquest.dat", ReadFile("mcquest.dat") + "\r\n");  // an empty line after the last question
-  terminal_.Type("5 5\r0\r-3\r2\r4\rqx");
+  terminal_.Type("5 5\rx0\rx-3\rx2\r4\rqx");
   ASSERT_EQ(RunGenerator().kind, RunResult::Returned) << ScreenDump();
   const std::string rows[] = {
-      kCodePrompt, "5 5", "The MORVA has no question with the code 5!",
-      kCodePrompt, "0", "The MORVA has no question with the code 0!",
-      kCodePrompt, "-3", "The MORVA has no question with the code -3!",
+      kCodePrompt, "5 5", "The MORVA has no question with the code 5!", kContinue,
+      kCodePrompt, "0", "The MORVA has no question with the code 0!", kContinue,
+      kCodePrompt, "-3", "The MORVA has no question with the code -3!", kContinue,
       kCodePrompt, "2", kNumberPrompt, "4", kContinue,
   };
-  for (int row = 2; row <= 15; ++row) EXPECT_EQ(Row(row), Padded(rows[row - 2])) << row << "\n" << ScreenDump();
+  for (int row = 2; row <= 18; ++row) EXPECT_EQ(Row(row), Padded(rows[row - 2])) << row << "\n" << ScreenDump();
   EXPECT_EQ(printer_.bytes(), "  \r\n" + Printed(2, 4));
   EXPECT_EQ(ReadFile("answer.dat"), "e\r\n");
 }

@@ -104,20 +104,26 @@ TEST_F(TrueFalseTestGeneratorTest, LettersAtEitherPromptBringTheCheckAndThePromp
   EXPECT_EQ(ReadFile("answer.dat"), "T\r\n");
 }
 
-TEST_F(TrueFalseTestGeneratorTest, CodesNotInTheBankAreRefusedAndAskedAgain) {
+TEST_F(TrueFalseTestGeneratorTest, CodesNotInTheBankAreRefusedThenTheTestGoesOnOrEnds) {
   WriteFile("tfquest.dat", kBank);
   terminal_.Type("4 7\r");  // the 7 goes with the refused code
-  terminal_.Type("0\r-1\r");
+  terminal_.Type("x0\rx-1\rx");
   terminal_.Type("2\r9\r");
   ASSERT_EQ(RunGenerator().kind, RunResult::WaitingForKey);
   const char* rows[] = {
-      kOnLine, kCodePrompt, "4 7", "The MORVA has no question with the code 4!",
-      kCodePrompt, "0", "The MORVA has no question with the code 0!",
-      kCodePrompt, "-1", "The MORVA has no question with the code -1!",
+      kOnLine, kCodePrompt, "4 7", "The MORVA has no question with the code 4!", kContinue,
+      kCodePrompt, "0", "The MORVA has no question with the code 0!", kContinue,
+      kCodePrompt, "-1", "The MORVA has no question with the code -1!", kContinue,
       kCodePrompt, "2", kNumberPrompt, "9", kContinue, ""};
-  for (int row = 1; row <= 16; ++row) EXPECT_EQ(Row(row), Padded(rows[row - 1])) << row << "\n" << ScreenDump();
+  for (int row = 1; row <= 19; ++row) EXPECT_EQ(Row(row), Padded(rows[row - 1])) << row << "\n" << ScreenDump();
   EXPECT_EQ(printer_.bytes(), "  \r\n9, The moon is a planet\r\n");
   EXPECT_EQ(ReadFile("answer.dat"), "F\r\n");
+
+  // "Q" after a refused code ends the test: its key holds nothing.
+  terminal_.Type("8\rqp");
+  ASSERT_EQ(RunGenerator().kind, RunResult::Returned) << ScreenDump();
+  EXPECT_EQ(printer_.bytes(), std::string("  \r\n9, The moon is a planet\r\n") + kKeyHeading);
+  EXPECT_EQ(ReadFile("answer.dat"), "");
 }
 
 TEST_F(TrueFalseTestGeneratorTest, OfflinePrinterBeforeAQuestionThenReady) {
