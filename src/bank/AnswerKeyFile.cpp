@@ -1,46 +1,85 @@
 #include "bank/AnswerKeyFile.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "console/Console.h"
+#include "console/DosError.h"
 #include "console/ProgramEnd.h"
 
 namespace morva {
+namespace {
 
-AnswerKeyFile::AnswerKeyFile() : file_("answer.dat") {}
+constexpr const char* kAnswerFile = "answer.dat";
 
-void AnswerKeyFile::Start() { Require(file_.Create(), "AnswerKeyFile.Start"); }
+int WriteError() { return DosErrorFromErrno(errno, FileOp::Write); }
 
-void AnswerKeyFile::Record(std::uint8_t answer) {
-  const char letter = static_cast<char>(answer);
-  Require(file_.WriteLine(std::string_view(&letter, 1)), "AnswerKeyFile.Record");
+// The permissions a file created the usual way would get (the temporary
+// file is made private).
+mode_t CreationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
-void AnswerKeyFile::Flush() { Require(file_.Flush(), "AnswerKeyFile.Flush"); }
+// answer.dat replaced by a file holding `lines`: written beside it under a
+// name no one else uses, on the disk, then renamed into its place. A link
+// put in its place is replaced, never written through.
+int Replace(const std::string& lines) {
+  char name[] = ".answer.dat.XXXXXX";
+  int fd = ::mkostemp(name, O_CLOEXEC);
+  if (fd < 0) return DosErrorFromErrno(errno, FileOp::Open);
+  int rc = 0;
+  std::string_view rest = lines;
+  while (rc == 0 && !rest.empty()) {
+    ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) rc = n < 0 ? WriteError() : dos::kDiskWriteError;
+    else rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (rc == 0 && ::fchmod(fd, CreationMode()) != 0) rc = WriteError();
+  if (rc == 0 && ::fsync(fd) != 0) rc = WriteError();
+  if (::close(fd) != 0 && rc == 0) rc = WriteError();
+  if (rc == 0 && ::rename(name, kAnswerFile) != 0) rc = WriteError();
+  if (rc != 0) ::unlink(name);
+  return rc;
+}
+
+}  // namespace
+
+void AnswerKeyFile::Start() {
+  letters_.clear();
+  Require(Replace(""), "AnswerKeyFile.Start");
+}
+
+void AnswerKeyFile::Record(std::uint8_t answer) { letters_.push_back(static_cast<char>(answer)); }
+
+void AnswerKeyFile::Flush() {
+  std::string lines;
+  for (char letter : letters_) {
+    lines.push_back(letter);
+    lines += "\r\n";
+  }
+  Require(Replace(lines), "AnswerKeyFile.Flush");
+}
 
 void AnswerKeyFile::Print(Console& console, Form form) {
-  constexpr const char* kPlace = "AnswerKeyFile.Print";
   for (int i = 0; i < 3; ++i) console.Print("  ");
   console.Print("    THE ANSWER(S) FOR THIS TEST: ");
   for (int i = 0; i < 2; ++i) console.Print("  ");
-
-  Require(file_.Close(), kPlace);  // what is still pending is written first
-  Require(file_.OpenForRead(), kPlace);
   long number = 0;
-  for (;;) {
-    bool atEnd;
-    Require(file_.AtEnd(atEnd), kPlace);
-    if (atEnd) break;
-    std::uint8_t letter;
-    Require(file_.ReadChar(letter), kPlace);
-    Require(file_.SkipLine(), kPlace);
+  for (char letter : letters_) {
     std::string line = form == Form::Numbered ? std::to_string(++number) + ",  " : std::string("   ");
-    line.push_back(static_cast<char>(letter));
+    line.push_back(letter);
     console.Print(line);
   }
-  Require(file_.Close(), kPlace);
 }
 
-void AnswerKeyFile::Close() { Require(file_.Close(), "AnswerKeyFile.Close"); }
+void AnswerKeyFile::Close() {}
 
 }  // namespace morva

@@ -2,7 +2,7 @@
 
 #include "console/DosError.h"
 #include "console/ProgramEnd.h"
-#include "console/WholeNumber.h"
+#include "console/files/GuardedCommit.h"
 
 namespace morva {
 
@@ -10,80 +10,35 @@ using namespace multiplechoice;
 
 namespace {
 
-std::array<TextFile, 3> Files(const char* const (&names)[3]) {
-  return {TextFile(names[0]), TextFile(names[1]), TextFile(names[2])};
-}
-
-// The count field of a question line, taken as the readers take it (up to
-// the first blank or control character, kept in 16 bits), so that the repair
-// never cuts choice lines that a reader would give to a question.
-int CountField(const std::string& line) {
-  std::size_t i = 0;
-  while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ') ++i;
-  std::string token;
-  for (; i < line.size() && static_cast<unsigned char>(line[i]) > ' '; ++i) {
-    if (token.size() < kNumberCharacters) token.push_back(line[i]);
-  }
-  auto count = ParseWholeNumber(token);
-  return count ? LowWord(*count) : 0;
+std::array<TextFile, 3> Files(const char* const (&names)[3], FileRole role) {
+  return {TextFile(names[0], role), TextFile(names[1], role), TextFile(names[2], role)};
 }
 
 }  // namespace
 
 MultipleChoiceBank::MultipleChoiceBank()
-    : question_(kQuestionFile),
-      choices_(Files(kChoiceFiles)),
-      scratchQuestion_(kScratchQuestion),
-      scratchChoices_(Files(kScratchChoices)) {}
+    : scratchQuestion_(kScratchQuestion, FileRole::Own), scratchChoices_(Files(kScratchChoices, FileRole::Own)) {}
 
 void MultipleChoiceBank::Erase() {
   // All four emptied under the lock every commit takes: another entry's
   // commit lands wholly before or wholly after.
-  Require(question_.Create(true), "MultipleChoiceBank.Erase");
-  for (TextFile& file : choices_) Require(file.Create(), "MultipleChoiceBank.Erase");
-  question_.Unlock();
+  GuardedCommit commit;
+  Require(commit.Lock(), "MultipleChoiceBank.Erase");
+  Require(commit.Empty(kQuestionFile), "MultipleChoiceBank.Erase");
+  for (const char* name : kChoiceFiles) Require(commit.Empty(name), "MultipleChoiceBank.Erase");
 }
 
 bool MultipleChoiceBank::OpenForAppend() {
   constexpr const char* kPlace = "MultipleChoiceBank.OpenForAppend";
-  int rc = question_.OpenForAppend();
+  GuardedCommit commit;
+  Require(commit.Lock(), kPlace);
+  int rc = commit.Open(kQuestionFile);
   // Only a missing bank means "no bank yet": any other failure must not
   // lead to erasing a bank that is there.
   if (rc == dos::kFileNotFound) return false;
   Require(rc, kPlace);
-  for (TextFile& file : choices_) Require(file.OpenForAppend(), kPlace);
-  RepairChoiceFiles();
+  for (const char* name : kChoiceFiles) Require(commit.Open(name), kPlace);
   return true;
-}
-
-void MultipleChoiceBank::RepairChoiceFiles() {
-  constexpr const char* kPlace = "MultipleChoiceBank.OpenForAppend";
-  int rc;
-  FileLock lock(question_, rc);  // no commit of another entry runs meanwhile
-  Require(rc, kPlace);
-
-  std::uint64_t questions[3] = {0, 0, 0};
-  TextFile reader(kQuestionFile);
-  Require(reader.OpenForRead(), kPlace);
-  std::string line;
-  for (;;) {
-    bool atEnd;
-    Require(reader.AtEnd(atEnd), kPlace);
-    if (atEnd) break;
-    Require(reader.ReadLine(line, TextFile::kMaxLine), kPlace);
-    if (int file = ChoiceFileOf(CountField(line)); file >= 0) ++questions[file];
-  }
-  Require(reader.Close(), kPlace);
-
-  for (int file = 0; file < 3; ++file) {
-    const std::uint64_t needed = questions[file] * static_cast<std::uint64_t>(file + kFewestChoices);
-    std::uint64_t lines, cut;
-    Require(choices_[file].CountLines(lines, needed, cut), kPlace);
-    // Extra lines can only be the choices of a question whose own line never
-    // reached the bank; fewer lines than needed are damage from outside,
-    // left alone.
-    if (lines > needed) Require(choices_[file].CutAt(cut), kPlace);
-  }
 }
 
 void MultipleChoiceBank::StartQuestion() {
@@ -120,35 +75,41 @@ void MultipleChoiceBank::StageChoice(std::string_view text) {
 
 void MultipleChoiceBank::Commit() {
   constexpr const char* kPlace = "MultipleChoiceBank.Commit";
-  const int file = ChoiceFileOf(stagedCount_);
+  const char* choiceFile = kChoiceFiles[ChoiceFileOf(stagedCount_)];
 
   // The scratch files are written out, but the record committed is the one
   // staged here, not read back: another entry in the same directory creates
   // and writes the same scratch files meanwhile.
   Require(scratchQuestion_.Close(), kPlace);
-  Require(scratchChoices_[file].Close(), kPlace);
+  for (TextFile& file : scratchChoices_) Require(file.Close(), kPlace);
 
-  int rc;
-  FileLock lock(question_, rc);
-  Require(rc, kPlace);
+  // The files are opened by name for every commit, so what replaced them
+  // meanwhile gets the question; the choice lines reach the disk before the
+  // question line that claims them.
+  GuardedCommit commit;
+  Require(commit.Lock(), kPlace);
+  Require(commit.Open(choiceFile), kPlace);
+  Require(commit.Open(kQuestionFile), kPlace);
+  std::string choices;
   for (int i = 0; i < stagedCount_; ++i) {
     const std::size_t staged = static_cast<std::size_t>(i);
-    Require(choices_[file].WriteLine(staged < stagedChoices_.size() ? stagedChoices_[staged] : ""), kPlace);
+    if (staged < stagedChoices_.size()) choices += stagedChoices_[staged];
+    choices += "\r\n";
   }
-  Require(choices_[file].Flush(), kPlace);
-  Require(question_.WriteLine(stagedLine_), kPlace);
-  Require(question_.Flush(), kPlace);
+  commit.Add(choiceFile, choices);
+  commit.Add(kQuestionFile, stagedLine_ + "\r\n");
+  Require(commit.Commit(), kPlace);
 }
 
 void MultipleChoiceBank::CloseAll() {
   constexpr const char* kPlace = "MultipleChoiceBank.Close";
-  Require(question_.Close(), kPlace);
-  for (TextFile& file : choices_) Require(file.Close(), kPlace);
   Require(scratchQuestion_.Close(), kPlace);
   for (TextFile& file : scratchChoices_) Require(file.Close(), kPlace);
 }
 
-MultipleChoiceReader::MultipleChoiceReader() : question_(kQuestionFile), choices_(Files(kChoiceFiles)) {}
+MultipleChoiceReader::MultipleChoiceReader()
+    : question_(kQuestionFile, FileRole::Bank), choices_(Files(kChoiceFiles, FileRole::Bank)) {}
+
 
 bool MultipleChoiceReader::Open(bool withChoices) {
   if (question_.OpenForRead() != 0) return false;

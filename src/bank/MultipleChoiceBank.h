@@ -36,9 +36,7 @@ class MultipleChoiceBank {
   MultipleChoiceBank();
 
   void Erase();  // all four bank files created empty
-  // false when there is no bank yet. On success the choice files are open
-  // too, and what an interrupted commit can leave behind is repaired: choice
-  // lines that no question line claims are cut off.
+  // false when there is no bank yet; the choice files must be there too.
   bool OpenForAppend();
   void StartQuestion();  // the four scratch files created empty
   void StageCount(int count);
@@ -46,16 +44,12 @@ class MultipleChoiceBank {
   void StageText(std::string_view text);
   void StageChoice(std::string_view text);
   // Choice lines first, on the disk, then the question line, on the disk,
-  // under an exclusive lock on mcquest.dat: a crash leaves at worst choice
-  // lines that no question claims yet.
+  // through the guarded commit: a commit cut short is rolled back by
+  // whoever takes the bank's lock next.
   void Commit();
   void CloseAll();
 
  private:
-  void RepairChoiceFiles();
-
-  TextFile question_;
-  std::array<TextFile, 3> choices_;
   TextFile scratchQuestion_;
   std::array<TextFile, 3> scratchChoices_;
   int stagedCount_ = 0;

@@ -2,15 +2,22 @@
 
 #include "console/DosError.h"
 #include "console/ProgramEnd.h"
+#include "console/files/GuardedCommit.h"
 
 namespace morva {
 
-TrueFalseBank::TrueFalseBank() : bank_(truefalse::kBankFile), scratch_(truefalse::kScratchFile) {}
+TrueFalseBank::TrueFalseBank() : scratch_(truefalse::kScratchFile, FileRole::Own) {}
 
-void TrueFalseBank::Erase() { Require(bank_.Create(), "TrueFalseBank.Erase"); }
+void TrueFalseBank::Erase() {
+  GuardedCommit commit;
+  Require(commit.Lock(), "TrueFalseBank.Erase");
+  Require(commit.Empty(truefalse::kBankFile), "TrueFalseBank.Erase");
+}
 
 bool TrueFalseBank::OpenForAppend() {
-  int rc = bank_.OpenForAppend();
+  GuardedCommit commit;
+  Require(commit.Lock(), "TrueFalseBank.OpenForAppend");
+  int rc = commit.Open(truefalse::kBankFile);
   // Only a missing bank means "no bank yet": any other failure must not
   // lead to erasing a bank that is there.
   if (rc == dos::kFileNotFound) return false;
@@ -40,19 +47,19 @@ void TrueFalseBank::Commit() {
   // staged here, not read back: another entry in the same directory
   // creates and writes the same scratch file meanwhile.
   Require(scratch_.Close(), kPlace);
-  int rc;
-  FileLock lock(bank_, rc);
-  Require(rc, kPlace);
-  Require(bank_.WriteLine(staged_), kPlace);
-  Require(bank_.Flush(), kPlace);
+  // The bank is opened by its name for every commit: whatever replaced it
+  // meanwhile (an editor that saves by renaming) gets the question, and a
+  // bank that is gone is an error before the question is said to be saved.
+  GuardedCommit commit;
+  Require(commit.Lock(), kPlace);
+  Require(commit.Open(truefalse::kBankFile), kPlace);
+  commit.Add(truefalse::kBankFile, staged_ + "\r\n");
+  Require(commit.Commit(), kPlace);
 }
 
-void TrueFalseBank::CloseAll() {
-  Require(bank_.Close(), "TrueFalseBank.Close");
-  Require(scratch_.Close(), "TrueFalseBank.Close");
-}
+void TrueFalseBank::CloseAll() { Require(scratch_.Close(), "TrueFalseBank.Close"); }
 
-TrueFalseReader::TrueFalseReader() : bank_(truefalse::kBankFile) {}
+TrueFalseReader::TrueFalseReader() : bank_(truefalse::kBankFile, FileRole::Bank) {}
 
 bool TrueFalseReader::Open() { return bank_.OpenForRead() == 0; }
 

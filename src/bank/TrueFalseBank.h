@@ -26,13 +26,12 @@ class TrueFalseBank {
   void StartQuestion();     // tftem.dat created empty
   void StageAnswer(std::uint8_t letter);  // "T " or "F", no line end yet
   void StageText(std::string_view text);  // the text and its line end
-  // Copies the staged line into the bank and makes it reach the disk, as one
-  // write under an exclusive lock, so two entries at once never mix lines.
+  // Adds the staged line to the bank through the guarded commit: on the
+  // disk when it returns; two entries at once never mix lines.
   void Commit();
   void CloseAll();
 
  private:
-  TextFile bank_;
   TextFile scratch_;
   std::string staged_;  // the question line as staged in the scratch file
 };

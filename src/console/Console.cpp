@@ -38,6 +38,17 @@ int OpenPrinterChannel(std::unique_ptr<Printer>& printer) {
 
 Console::Console(Terminal& terminal, Printer& printer) : terminal_(terminal), printer_(printer) {
   lastPoll_ = terminal_.NowMs();
+  previousWatcher_ = SetWaitWatcher(this);
+}
+
+Console::~Console() { SetWaitWatcher(previousWatcher_); }
+
+void Console::Wait(int ms) {
+  // What is shown tells where the program waits.
+  if (terminal_.NowMs() - lastPresent_ >= kProgressIntervalMs) Present();
+  events_.clear();
+  terminal_.ReadInput(ms, events_);
+  Accept(events_);
 }
 
 // --- screen ---

@@ -13,6 +13,7 @@
 #include "console/ProgramEnd.h"
 #include "console/ScreenBuffer.h"
 #include "console/Terminal.h"
+#include "console/files/Waiting.h"
 
 namespace morva {
 
@@ -26,12 +27,21 @@ int OpenPrinterChannel(std::unique_ptr<Printer>& printer);
 //
 // Texts are CP437 bytes; the program's own texts are UTF-8 literals (u8"")
 // and are turned into CP437 on the way.
-class Console {
+class Console final : public WaitWatcher {
  public:
   static constexpr std::size_t kStandardLineBuffer = 128;
   static constexpr std::size_t kFastPrintingLineBuffer = 800;
 
+  // While it lives, the program's other waits (a lock, the printer) watch
+  // its keyboard for the break key and the signals that end the program.
   Console(Terminal& terminal, Printer& printer);
+  ~Console() override;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // --- waiting for something other than the keyboard ---
+  void Wait(int ms) override;
+  std::int64_t NowMs() override { return terminal_.NowMs(); }
 
   // --- screen ---
   void ClearScreen();
@@ -108,6 +118,7 @@ class Console {
   std::string previousLine_;  // for Ctrl-D and Ctrl-F
 
   int ioResult_ = 0;
+  WaitWatcher* previousWatcher_ = nullptr;
 };
 
 }  // namespace morva

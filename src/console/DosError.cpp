@@ -8,9 +8,10 @@ int DosErrorFromErrno(int err, FileOp op) {
   switch (err) {
     case 0: return dos::kOk;
     case ENOENT: return dos::kFileNotFound;
-    case ENOTDIR: case ELOOP: case ENAMETOOLONG: return dos::kPathNotFound;
+    case ENOTDIR: case ENAMETOOLONG: return dos::kPathNotFound;
     case EMFILE: case ENFILE: return dos::kTooManyOpenFiles;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return dos::kAccessDenied;
+    // ELOOP: a symbolic link that is not followed.
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: case ELOOP: return dos::kAccessDenied;
     case ENOSPC: case EIO: case EFBIG: case EDQUOT: return dos::kDiskWriteError;
     case EBADF: return dos::kFileNotOpen;
     default: break;

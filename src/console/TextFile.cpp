@@ -1,7 +1,6 @@
 #include "console/TextFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +44,7 @@ std::size_t FirstLineEnd(const char* p, std::size_t n) {
 
 }  // namespace
 
-TextFile::TextFile(std::string name) : name_(std::move(name)) {}
+TextFile::TextFile(std::string name, FileRole role) : name_(std::move(name)), role_(role) {}
 
 TextFile::~TextFile() { CloseFd(); }
 
@@ -53,8 +52,6 @@ void TextFile::CloseFd() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   mode_ = Mode::Closed;
-  appending_ = false;
-  locked_ = false;
   pending_.clear();
 }
 
@@ -62,7 +59,7 @@ int TextFile::OpenFd(int flags) {
   CloseFd();
   // Non-blocking for the open alone: a FIFO put in place of a bank must not
   // hang the program. Only regular files are banks.
-  int fd = ::open(name_.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  int fd = OpenByRole(name_.c_str(), flags | O_NONBLOCK, role_);
   if (fd < 0) return Errno(FileOp::Open);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -74,39 +71,9 @@ int TextFile::OpenFd(int flags) {
   return 0;
 }
 
-int TextFile::Create(bool keepLock) {
-  int rc = OpenFd(O_WRONLY | O_CREAT | O_APPEND);
-  if (rc != 0) return rc;
-  mode_ = Mode::Write;
-  // Emptied under the lock, so that it never cuts into another program's
-  // commit to the same file.
-  if ((rc = Lock()) != 0) return rc;
-  if (::ftruncate(fd_, 0) != 0) rc = Errno(FileOp::Write);
-  if (!keepLock) Unlock();
-  return rc;
-}
-
-int TextFile::OpenForAppend() {
-  int rc = OpenFd(O_RDWR | O_APPEND);
-  if (rc != 0) return rc;
-  mode_ = Mode::Write;
-  appending_ = true;
-  rc = Lock();
-  if (rc != 0) return rc;
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) rc = Errno(FileOp::Read);
-  if (rc == 0 && st.st_size > 0) {
-    char tail[128];
-    off_t from = st.st_size > 128 ? st.st_size - 128 : 0;
-    ssize_t n = ::pread(fd_, tail, static_cast<std::size_t>(st.st_size - from), from);
-    if (n < 0) {
-      rc = Errno(FileOp::Read);
-    } else if (const void* mark = std::memchr(tail, kEof, static_cast<std::size_t>(n))) {
-      off_t cut = from + (static_cast<const char*>(mark) - tail);
-      if (::ftruncate(fd_, cut) != 0) rc = Errno(FileOp::Write);
-    }
-  }
-  Unlock();
+int TextFile::Create() {
+  int rc = OpenFd(O_WRONLY | O_CREAT | O_TRUNC);
+  if (rc == 0) mode_ = Mode::Write;
   return rc;
 }
 
@@ -305,101 +272,19 @@ int TextFile::Flush() {
 }
 
 int TextFile::WriteOut(bool sync) {
-  if (!pending_.empty()) {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return Errno(FileOp::Write);
-    const off_t before = st.st_size;
-    if (appending_ && before > 0) {
-      char last = 0;
-      if (::pread(fd_, &last, 1, before - 1) != 1) return Errno(FileOp::Read);
-      if (last != kCr && last != kLf) pending_.insert(0, "\r\n");
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd_, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      pending_.clear();
+      return n < 0 ? Errno(FileOp::Write) : dos::kDiskWriteError;
     }
-    std::string_view rest = pending_;
-    while (!rest.empty()) {
-      ssize_t n = ::write(fd_, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        int rc = n < 0 ? Errno(FileOp::Write) : dos::kDiskWriteError;
-        // A line cut short by a full disk would read as a question of its
-        // own: the file goes back to what it held before.
-        if (::ftruncate(fd_, before) != 0) {
-          // Nothing more can be done; the error below ends the program.
-        }
-        pending_.clear();
-        return rc;
-      }
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    pending_.clear();
+    rest.remove_prefix(static_cast<std::size_t>(n));
   }
+  pending_.clear();
   if (sync && ::fsync(fd_) != 0) return Errno(FileOp::Write);
   return 0;
-}
-
-int TextFile::CountLines(std::uint64_t& lines, std::uint64_t keep, std::uint64_t& keepOffset) {
-  lines = 0;
-  keepOffset = 0;
-  if (fd_ < 0) return dos::kFileNotOpen;
-  char block[64 * 1024];
-  std::uint64_t offset = 0;
-  bool inLine = false;
-  bool afterCr = false;
-  for (;;) {
-    ssize_t n = ::pread(fd_, block, sizeof block, static_cast<off_t>(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno(FileOp::Read);
-    }
-    if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      char c = block[i];
-      std::uint64_t at = offset + static_cast<std::uint64_t>(i);
-      if (afterCr) {
-        afterCr = false;
-        if (c == kLf) {
-          if (lines == keep) keepOffset = at + 1;
-          continue;
-        }
-      }
-      if (c == kEof) {
-        if (inLine) ++lines;
-        if (lines <= keep) keepOffset = at;
-        return 0;
-      }
-      if (c == kCr || c == kLf) {
-        ++lines;
-        inLine = false;
-        if (lines == keep) keepOffset = at + 1;
-        afterCr = c == kCr;
-      } else {
-        inLine = true;
-      }
-    }
-    offset += static_cast<std::uint64_t>(n);
-  }
-  if (inLine) ++lines;
-  if (lines <= keep) keepOffset = offset;
-  return 0;
-}
-
-int TextFile::CutAt(std::uint64_t offset) {
-  if (fd_ < 0) return dos::kFileNotOpen;
-  if (::ftruncate(fd_, static_cast<off_t>(offset)) != 0) return Errno(FileOp::Write);
-  return ::fsync(fd_) == 0 ? 0 : Errno(FileOp::Write);
-}
-
-int TextFile::Lock() {
-  if (fd_ < 0) return dos::kFileNotOpen;
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) return Errno(FileOp::Write);
-  }
-  locked_ = true;
-  return 0;
-}
-
-void TextFile::Unlock() {
-  if (fd_ >= 0 && locked_) ::flock(fd_, LOCK_UN);
-  locked_ = false;
 }
 
 }  // namespace morva

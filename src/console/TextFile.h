@@ -5,19 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "console/files/FileOpen.h"
+
 namespace morva {
 
 // A text file of the program, by the DOS text conventions: lines written end
 // in CR LF; readers end a line at CR (skipping one LF after it) or at a lone
 // LF, stop at the first Ctrl-Z, and read at most 255 characters of a line,
 // skipping the rest in constant memory. Every operation gives 0 or a DOS
-// error number; the caller decides which failures are tested.
+// error number; the caller decides which failures are tested. Banks grow
+// only through a GuardedCommit.
 class TextFile {
  public:
   static constexpr std::size_t kMaxLine = 255;
   static constexpr std::uint8_t kEndOfFile = 26;
 
-  explicit TextFile(std::string name);
+  TextFile(std::string name, FileRole role);
   ~TextFile();  // closes; output not yet flushed is lost, as after a crash
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
@@ -25,11 +28,9 @@ class TextFile {
   const std::string& name() const { return name_; }
   bool isOpen() const { return fd_ >= 0; }
 
-  // Opening. Create makes the file empty. OpenForAppend fails with 2 when the
-  // file does not exist, and first cuts it at the first Ctrl-Z of its last
-  // 128 bytes. OpenForRead starts at the first line; Rewind goes back there.
-  int Create(bool keepLock = false);  // keepLock: the lock stays held (Unlock ends it)
-  int OpenForAppend();
+  // Opening. Create makes the file empty. OpenForRead starts at the first
+  // line; Rewind goes back there.
+  int Create();
   int OpenForRead();
   int Rewind();
   int Close();  // writes out pending output first
@@ -46,22 +47,11 @@ class TextFile {
   // or line end (106 when it is not one). At the end of the file: 0.
   int ReadInteger(std::int16_t& value);
 
-  // Writing, buffered. Flush hands everything to the file in one write at
-  // its end and makes it reach the disk; a write that fails part-way is cut
-  // back off the file. A file opened for appending whose last line has no
-  // line end gets one first, so a new line is never glued onto it.
+  // Writing, buffered. Flush hands everything to the file and makes it
+  // reach the disk.
   int Write(std::string_view text);
   int WriteLine(std::string_view text);
   int Flush();
-
-  // Counts the lines of the file by the reader's rules (up to a Ctrl-Z) and
-  // the offset just past the line end of line `keep`; for repairs.
-  int CountLines(std::uint64_t& lines, std::uint64_t keep, std::uint64_t& keepOffset);
-  int CutAt(std::uint64_t offset);
-
-  // An exclusive lock on the open file, for a whole commit.
-  int Lock();
-  void Unlock();
 
  private:
   enum class Mode : std::uint8_t { Closed, Read, Write };
@@ -75,10 +65,9 @@ class TextFile {
   void CloseFd();
 
   std::string name_;
+  FileRole role_;
   int fd_ = -1;
   Mode mode_ = Mode::Closed;
-  bool appending_ = false;
-  bool locked_ = false;
 
   // Reading: a fixed buffer, whatever the size of the file.
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -92,19 +81,6 @@ class TextFile {
 
   // Writing.
   std::string pending_;
-};
-
-// An exclusive lock held for a scope.
-class FileLock {
- public:
-  FileLock(TextFile& file, int& result) : file_(file) { result = file.Lock(); held_ = result == 0; }
-  ~FileLock() { if (held_) file_.Unlock(); }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  TextFile& file_;
-  bool held_ = false;
 };
 
 }  // namespace morva

@@ -1,6 +1,6 @@
 // Multiple-choice banks damaged from outside: count fields no entry writes,
-// end-of-file marks in odd places. The readers and the repair of the append
-// open take them alike and nothing ends the program.
+// end-of-file marks in odd places. The readers and the append open take
+// them alike and nothing ends the program.
 
 #include <string>
 
@@ -56,7 +56,7 @@ TEST_F(DamagedBankTest, CountsOfMinusOneAnd99999HaveNoChoicesAnywhere) {
   EXPECT_EQ(Printed(2), "  \r\n1, Big\r\n");
   EXPECT_EQ(Printed(3), "  \r\n1, Real\r\na,a1\r\nb,a2\r\nc,a3\r\n");
   ASSERT_EQ(OpenForAppend().kind, RunResult::Returned) << ScreenDump();
-  EXPECT_EQ(ReadFile("mcchoice.001"), "a1\r\na2\r\na3\r\n") << "the repair counts them as the readers do";
+  EXPECT_EQ(ReadFile("mcchoice.001"), "a1\r\na2\r\na3\r\nx1\r\nx2\r\n") << "lines no question claims stay";
 }
 
 TEST_F(DamagedBankTest, AnEndOfFileMarkAmongTheChoicesEndsThatFileForTheReaders) {

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -80,82 +82,94 @@ class MultipleChoiceBankTest : public ConsoleTest {
   }
 };
 
-// --- the repair on the append open: what a commit cut short leaves behind ---
+// --- the journal: what a commit cut short leaves behind is rolled back ---
 
-struct RepairCase {
+struct JournalCase {
   const char* name;
-  BankFiles crashed;
-  BankFiles repaired;
+  BankFiles before;
+  std::string journal;
+  BankFiles after;
 };
 
-void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JournalCase& c, std::ostream* os) { *os << c.name; }
 
-class AppendOpenRepair : public MultipleChoiceBankTest, public ::testing::WithParamInterface<RepairCase> {};
+class JournalRecovery : public MultipleChoiceBankTest, public ::testing::WithParamInterface<JournalCase> {};
 
-TEST_P(AppendOpenRepair, CutsChoiceLinesNoQuestionLineClaims) {
-  const RepairCase& c = GetParam();
-  WriteBank(c.crashed);
+// Whoever takes the lock next (here the append open of an entry) puts the
+// files the journal names back to their sizes, and nothing else.
+TEST_P(JournalRecovery, PutsBackExactlyWhatTheJournalRecords) {
+  const JournalCase& c = GetParam();
+  WriteBank(c.before);
+  WriteFile("morva.jnl", c.journal);
   ASSERT_EQ(OpenForAppend().kind, RunResult::Returned) << ScreenDump();
-  ExpectBank(c.repaired, c.name);
+  ExpectBank(c.after, c.name);
+  EXPECT_FALSE(FileExists("morva.jnl")) << c.name;
 }
 
 const std::string kLong(100000, 'q');
+const std::string kBuried = "3 a Q1\r\n\x1a" + Lines("3 b hidden", 20);  // the mark is far from the end
 
-INSTANTIATE_TEST_SUITE_P(Crashes, AppendOpenRepair, ::testing::Values(
-    RepairCase{"three-choice lines written, no question line",
-               {"3 a Q1\r\n", Lines("a", 6), "", ""},
-               {"3 a Q1\r\n", Lines("a", 3), "", ""}},
-    RepairCase{"four-choice lines written, no question line",
-               {"4 b Q1\r\n3 a Q2\r\n", Lines("a", 3), Lines("b", 8), ""},
-               {"4 b Q1\r\n3 a Q2\r\n", Lines("a", 3), Lines("b", 4), ""}},
-    RepairCase{"five-choice lines cut short, the last without its line end",
-               {"5 c Q1\r\n", "", "", Lines("e", 7) + "e8"},
-               {"5 c Q1\r\n", "", "", Lines("e", 5)}},
-    RepairCase{"the first question of a bank",
-               {"", "", Lines("b", 2), ""},
-               {"", "", "", ""}},
-    RepairCase{"a question line without its line end still claims its choices",
-               {"3 a Q1\r\n5 e Q2", Lines("a", 3), "", Lines("e", 6)},
-               {"3 a Q1\r\n5 e Q2", Lines("a", 3), "", Lines("e", 5)}},
-    RepairCase{"line ends of every kind",
-               {"3 a Q1\n3 b Q2\r", "a\nb\rc\r\nd\ne\rf\r\ng\r\n", "", ""},
-               {"3 a Q1\n3 b Q2\r", "a\nb\rc\r\nd\ne\rf\r\n", "", ""}},
-    RepairCase{"a choice file shorter than needed is left alone",
-               {"3 a Q1\r\n3 b Q2\r\n4 c Q3\r\n", Lines("a", 4), Lines("b", 1), ""},
-               {"3 a Q1\r\n3 b Q2\r\n4 c Q3\r\n", Lines("a", 4), Lines("b", 1), ""}},
-    RepairCase{"lines of counts other than 3 to 5 claim no choices",
-               {"7 a Odd\r\n2 b Two\r\n3 c Q\r\n", Lines("a", 5), "", ""},
-               {"7 a Odd\r\n2 b Two\r\n3 c Q\r\n", Lines("a", 3), "", ""}},
-    RepairCase{"the count as the readers take it: low 16 bits, hexadecimal, a tab after it",
-               {"65539 a Q1\r\n$3 b Q2\r\n3\tc Q3\r\n", Lines("a", 10), "", ""},
-               {"65539 a Q1\r\n$3 b Q2\r\n3\tc Q3\r\n", Lines("a", 9), "", ""}},
-    RepairCase{"100,000-character lines",
-               {"3 a " + kLong + "\r\n4 b Q2\r\n", kLong + "\r\n" + Lines("a", 3), Lines("b", 4), ""},
-               {"3 a " + kLong + "\r\n4 b Q2\r\n", kLong + "\r\n" + Lines("a", 2), Lines("b", 4), ""}}));
+INSTANTIATE_TEST_SUITE_P(Commits, JournalRecovery, ::testing::Values(
+    JournalCase{"choice lines written, the question line not",
+                {"3 a Q1\r\n", Lines("a", 3) + Lines("n", 3), "", ""},
+                "MORVA journal\r\nmcchoice.001 12\r\nmcquest.dat 8\r\nend\r\n",
+                {"3 a Q1\r\n", Lines("a", 3), "", ""}},
+    JournalCase{"both written in part",
+                {"3 a Q1\r\n4 b Q", Lines("a", 3), Lines("b", 4) + "n1\r\nn", ""},
+                "MORVA journal\r\nmcchoice.002 16\r\nmcquest.dat 8\r\nend\r\n",
+                {"3 a Q1\r\n", Lines("a", 3), Lines("b", 4), ""}},
+    JournalCase{"a journal cut short came before any write",
+                {"3 a Q1\r\n", Lines("a", 3) + Lines("x", 3), "", ""},
+                "MORVA journal\r\nmcchoice.001 12\r\nmcq",
+                {"3 a Q1\r\n", Lines("a", 3) + Lines("x", 3), "", ""}},
+    JournalCase{"an emptied journal: the commit was complete",
+                {"3 a Q1\r\n", Lines("a", 3), "", ""}, "",
+                {"3 a Q1\r\n", Lines("a", 3), "", ""}},
+    JournalCase{"only bank files are cut",
+                {"3 a Q1\r\n", Lines("a", 3), "", ""},
+                "MORVA journal\r\nmorva.lck 0\r\n../mcquest.dat 0\r\nmcchoice.001 x\r\nend\r\n",
+                {"3 a Q1\r\n", Lines("a", 3), "", ""}},
+    JournalCase{"without a journal, lines no question claims are a person's and stay",
+                {"3 a Q1\r\n4 b Q2\r\n", Lines("a", 3) + "added by hand\r\n", Lines("b", 8), ""}, "",
+                {"3 a Q1\r\n4 b Q2\r\n", Lines("a", 3) + "added by hand\r\n", Lines("b", 8), ""}},
+    JournalCase{"questions behind a buried end mark keep their choices",
+                {kBuried, Lines("a", 63), "", ""}, "",
+                {kBuried, Lines("a", 63), "", ""}},
+    JournalCase{"100,000-character lines",
+                {"3 a " + kLong + "\r\n", kLong + "\r\n" + Lines("a", 2) + Lines("n", 3), "", ""},
+                "MORVA journal\r\nmcchoice.001 100010\r\nend\r\n",
+                {"3 a " + kLong + "\r\n", kLong + "\r\n" + Lines("a", 2), "", ""}}));
 
-TEST_F(MultipleChoiceBankTest, AfterTheRepairAnAppendedQuestionGetsItsOwnChoices) {
+TEST_F(MultipleChoiceBankTest, AppendingKeepsEveryLineAPersonWrote) {
+  // Question lines behind a mark more than 128 bytes before the end, and
+  // choice lines added by hand: a commit adds to them and takes nothing.
+  const BankFiles bank{kBuried, Lines("a", 63) + "by hand\r\n", Lines("b", 4), ""};
+  WriteBank(bank);
+  ASSERT_EQ(Append(3, 'c', "Q3", "n").kind, RunResult::Returned) << ScreenDump();
+  ExpectBank({bank.quest + "3 c Q3\r\n", bank.c1 + Lines("n", 3), bank.c2, ""}, "appended");
+}
+
+TEST_F(MultipleChoiceBankTest, AfterARollBackAnAppendedQuestionGetsItsOwnChoices) {
   WriteBank({"3 a Q1\r\n4 b Q2", Lines("a", 3) + "x1\r\nx2\r\n", Lines("b", 4), ""});
+  WriteFile("morva.jnl", "MORVA journal\r\nmcchoice.001 12\r\nmcquest.dat 14\r\nend\r\n");
   ASSERT_EQ(Append(3, 'C', "Q3", "n").kind, RunResult::Returned) << ScreenDump();
   ExpectBank({"3 a Q1\r\n4 b Q2\r\n3 c Q3\r\n", Lines("a", 3) + Lines("n", 3), Lines("b", 4), ""}, "appended");
   EXPECT_EQ(PrintedQuestion(3), "  \r\n1, Q3\r\na,n1\r\nb,n2\r\nc,n3\r\n");
   EXPECT_EQ(PrintedQuestion(2), "  \r\n1, Q2\r\na,b1\r\nb,b2\r\nc,b3\r\nd,b4\r\n");
 }
 
-// A commit cut short by a full disk, at each of its two writes: the failed
-// write is taken back, and the next append open drops the choices that
-// reached the disk before the question line could.
-TEST_F(MultipleChoiceBankTest, ACommitThatFailsLeavesTheBankAsItWasOnceReopened) {
+// A commit cut short by a full disk, at each of its two writes: the files
+// are put back as they were before the error ends the program.
+TEST_F(MultipleChoiceBankTest, ACommitThatFailsLeavesTheBankAsItWas) {
   struct Case {
     const char* name;
     BankFiles bank;
     const char* limitedBy;  // the largest file: its write fails past the limit
-    std::string choicesAfterFailure;
   };
   const std::string longText(600, 't');
   const Case cases[] = {
-      {"the question line fails", {"3 a " + longText + "\r\n", Lines("a", 3), "", ""}, "mcquest.dat",
-       Lines("a", 3) + Lines("n", 3)},
-      {"the choice lines fail", {"3 a Q1\r\n", Lines(longText, 3), "", ""}, "mcchoice.001", Lines(longText, 3)},
+      {"the question line fails", {"3 a " + longText + "\r\n", Lines("a", 3), "", ""}, "mcquest.dat"},
+      {"the choice lines fail", {"3 a Q1\r\n", Lines(longText, 3), "", ""}, "mcchoice.001"},
   };
   for (const Case& c : cases) {
     WriteBank(c.bank);
@@ -172,16 +186,61 @@ TEST_F(MultipleChoiceBankTest, ACommitThatFailsLeavesTheBankAsItWasOnceReopened)
     EXPECT_EQ(r.kind, RunResult::Ended) << c.name;
     EXPECT_EQ(r.exitCode, 101) << c.name;
     EXPECT_EQ(r.message, "Runtime error 101 at MultipleChoiceBank.Commit.") << c.name;
-    EXPECT_EQ(ReadFile("mcquest.dat"), c.bank.quest) << c.name;
-    EXPECT_EQ(ReadFile("mcchoice.001"), c.choicesAfterFailure) << c.name;
-    ASSERT_EQ(OpenForAppend().kind, RunResult::Returned) << c.name;
     ExpectBank(c.bank, c.name);
+    EXPECT_FALSE(FileExists("morva.jnl")) << c.name;
   }
+}
+
+// A writer killed in the middle of its commit, beside another writer that
+// has the bank open: the other's next question gets its own choices, and
+// the dead one's half question is gone.
+TEST_F(MultipleChoiceBankTest, AWriterDyingMidCommitBesideAnotherLeavesTheOthersQuestionsWhole) {
+  // Choice lines longer than the journal, so that the limit below lets the
+  // journal through and stops the choice lines.
+  const std::string choices = Lines(std::string(100, 'a'), 3);
+  WriteBank({"3 a Q1\r\n", choices, "", ""});
+  MultipleChoiceBank other;
+  ASSERT_EQ(Run([&](Console&) { ASSERT_TRUE(other.OpenForAppend()); }).kind, RunResult::Returned);
+
+  pid_t child = ::fork();
+  if (child == 0) {
+    // Dies by SIGXFSZ a few bytes into its choice lines.
+    struct rlimit limited = {ReadFile("mcchoice.001").size() + 4, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    ::signal(SIGXFSZ, SIG_DFL);
+    MultipleChoiceBank dying;
+    dying.StartQuestion();
+    dying.StageCount(3);
+    dying.StageAnswer('a');
+    dying.StageText("Dying");
+    for (const char* choice : {"dead choice 1", "dead choice 2", "dead choice 3"}) dying.StageChoice(choice);
+    dying.Commit();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was to die mid-commit";
+  EXPECT_EQ(ReadFile("mcchoice.001"), choices + "dead") << "what it left behind";
+  EXPECT_TRUE(FileExists("morva.jnl"));
+
+  ASSERT_EQ(Run([&](Console&) {
+              other.StartQuestion();
+              other.StageCount(3);
+              other.StageAnswer('b');
+              other.StageText("Alive");
+              for (const char* choice : {"n1", "n2", "n3"}) other.StageChoice(choice);
+              other.Commit();
+              other.CloseAll();
+            }).kind,
+            RunResult::Returned)
+      << ScreenDump();
+  ExpectBank({"3 a Q1\r\n3 b Alive\r\n", choices + Lines("n", 3), "", ""}, "after the living commit");
+  EXPECT_EQ(PrintedQuestion(2), "  \r\n1, Alive\r\na,n1\r\nb,n2\r\nc,n3\r\n");
 }
 
 TEST_F(MultipleChoiceBankTest, AMissingChoiceFileIsTheFatalErrorBeforeAnythingIsWritten) {
   for (int missing = 0; missing < 3; ++missing) {
-    // Extra choice lines that a repair would cut stay as they are.
+    // Extra choice lines stay as they are.
     const BankFiles bank{"3 a Q1\r\n4 b Q2", Lines("a", 6), Lines("b", 4), ""};
     WriteBank(bank);
     std::remove(multiplechoice::kChoiceFiles[missing]);

@@ -1,5 +1,6 @@
 #include "bank/TrueFalseBank.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,33 @@ TEST_F(TrueFalseBankTest, FetchReadsFromTheFirstLineEveryTimeAndRefusesCodesOuts
   }
   for (int code : {0, -1, 4, 32767}) EXPECT_FALSE(reader.Fetch(code, q)) << code;
   reader.Close();
+}
+
+// The bank changed from outside while an entry has it open: every commit
+// goes to the file that has the bank's name at that moment, by the append
+// rules, or fails before the question is said to be saved.
+TEST_F(TrueFalseBankTest, CommitsGoToWhatHoldsTheBanksNameWhenTheyAreMade) {
+  WriteFile("tfquest.dat", "T one\r\n");
+  TrueFalseBank bank;
+  ASSERT_EQ(Run([&](Console&) { ASSERT_TRUE(bank.OpenForAppend()); }).kind, RunResult::Returned);
+
+  // An editor saves by writing a new file and renaming it into place.
+  WriteFile("edited.tmp", "T one\r\nF edited");
+  ASSERT_EQ(std::rename("edited.tmp", "tfquest.dat"), 0);
+  ASSERT_EQ(Run([&](Console&) { Stage(bank, 'T', "two", true); }).kind, RunResult::Returned);
+  EXPECT_EQ(ReadFile("tfquest.dat"), "T one\r\nF edited\r\nT two\r\n");
+
+  // An end mark added from outside is cut off, as on opening for appending.
+  WriteFile("tfquest.dat", ReadFile("tfquest.dat") + "F added\r\n\x1a");
+  ASSERT_EQ(Run([&](Console&) { Stage(bank, 'F', "three", true); }).kind, RunResult::Returned);
+  EXPECT_EQ(ReadFile("tfquest.dat"), "T one\r\nF edited\r\nT two\r\nF added\r\nF three\r\n");
+
+  // The bank gone: the fatal error, nothing created in its place.
+  ASSERT_EQ(std::remove("tfquest.dat"), 0);
+  RunResult r = Run([&](Console&) { Stage(bank, 'T', "lost", true); });
+  EXPECT_EQ(r.kind, RunResult::Ended);
+  EXPECT_EQ(r.message, "Runtime error 002 at TrueFalseBank.Commit.");
+  EXPECT_FALSE(FileExists("tfquest.dat"));
 }
 
 TEST_F(TrueFalseBankTest, ReaderCannotOpenAMissingBank) {

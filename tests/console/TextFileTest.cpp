@@ -1,9 +1,6 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "console/TextFile.h"
@@ -16,7 +13,7 @@ class TextFileTest : public ConsoleTest {
  protected:
   // Every line of a file as the readers see it.
   std::vector<std::string> Lines(const std::string& name) {
-    TextFile file(name);
+    TextFile file(name, FileRole::Bank);
     EXPECT_EQ(file.OpenForRead(), 0);
     std::vector<std::string> lines;
     for (;;) {
@@ -33,7 +30,7 @@ class TextFileTest : public ConsoleTest {
 
 TEST_F(TextFileTest, WritesCrLfAndCreatingEmpties) {
   WriteFile("f.dat", "old contents");
-  TextFile file("f.dat");
+  TextFile file("f.dat", FileRole::Bank);
   ASSERT_EQ(file.Create(), 0);
   ASSERT_EQ(file.WriteLine("one"), 0);
   ASSERT_EQ(file.Write("tw"), 0);
@@ -81,7 +78,7 @@ TEST_F(TextFileTest, MegabyteLineIsSkippedAcrossBuffers) {
 
 TEST_F(TextFileTest, ReadCharGivesCtrlZAtTheEndAndABlankAtALineEnd) {
   WriteFile("f.dat", "T\r\n");
-  TextFile file("f.dat");
+  TextFile file("f.dat", FileRole::Bank);
   ASSERT_EQ(file.OpenForRead(), 0);
   std::uint8_t c;
   ASSERT_EQ(file.ReadChar(c), 0);
@@ -99,7 +96,7 @@ TEST_F(TextFileTest, ReadCharGivesCtrlZAtTheEndAndABlankAtALineEnd) {
 
 TEST_F(TextFileTest, ReadIntegerSkipsBlanksAndLineEnds) {
   WriteFile("f.dat", "  \r\n 4 b\r\nx3 \r\n");
-  TextFile file("f.dat");
+  TextFile file("f.dat", FileRole::Bank);
   ASSERT_EQ(file.OpenForRead(), 0);
   std::int16_t n;
   ASSERT_EQ(file.ReadInteger(n), 0);
@@ -115,48 +112,17 @@ TEST_F(TextFileTest, ReadIntegerSkipsBlanksAndLineEnds) {
   EXPECT_EQ(n, 0);
 }
 
-TEST_F(TextFileTest, AppendingFailsWhenMissingAndCutsAtCtrlZOfTheTail) {
-  TextFile file("f.dat");
-  EXPECT_EQ(file.OpenForAppend(), 2);
-  WriteFile("f.dat", "a\r\n\x1a" "junk");
-  ASSERT_EQ(file.OpenForAppend(), 0);
-  ASSERT_EQ(file.WriteLine("b"), 0);
-  ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(ReadFile("f.dat"), "a\r\nb\r\n");
-}
-
-TEST_F(TextFileTest, CtrlZBeforeTheLast128BytesStays) {
-  const std::string body = "a\x1a" + std::string(200, 'z') + "\r\n";
-  WriteFile("f.dat", body);
-  TextFile file("f.dat");
-  ASSERT_EQ(file.OpenForAppend(), 0);
-  ASSERT_EQ(file.WriteLine("b"), 0);
-  ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(ReadFile("f.dat"), body + "b\r\n");
-}
-
-TEST_F(TextFileTest, AppendingEndsAnUnterminatedLastLineFirst) {
-  WriteFile("f.dat", "T edited by hand");
-  TextFile file("f.dat");
-  ASSERT_EQ(file.OpenForAppend(), 0);
-  EXPECT_EQ(ReadFile("f.dat"), "T edited by hand") << "opening alone changes nothing";
-  ASSERT_EQ(file.WriteLine("F new"), 0);
-  ASSERT_EQ(file.Flush(), 0);
-  EXPECT_EQ(ReadFile("f.dat"), "T edited by hand\r\nF new\r\n");
-}
-
 TEST_F(TextFileTest, OnlyRegularFilesOpen) {
   std::filesystem::create_directory("dir.dat");
   ASSERT_EQ(::mkfifo("fifo.dat", 0600), 0);
   for (const char* name : {"dir.dat", "fifo.dat"}) {
-    TextFile file(name);
+    TextFile file(name, FileRole::Bank);
     EXPECT_EQ(file.OpenForRead(), 5) << name;
-    EXPECT_EQ(file.OpenForAppend(), 5) << name;
     EXPECT_EQ(file.Create(), 5) << name;
   }
-  TextFile missing("nothere.dat");
+  TextFile missing("nothere.dat", FileRole::Bank);
   EXPECT_EQ(missing.OpenForRead(), 2);
-  TextFile noDirectory("nothere/f.dat");
+  TextFile noDirectory("nothere/f.dat", FileRole::Bank);
   EXPECT_EQ(noDirectory.OpenForRead(), 2);
 }
 
@@ -164,47 +130,34 @@ TEST_F(TextFileTest, UnreadableFileIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   WriteFile("f.dat", "T x\r\n");
   ::chmod("f.dat", 0200);
-  TextFile file("f.dat");
+  TextFile file("f.dat", FileRole::Bank);
   EXPECT_EQ(file.OpenForRead(), 5);
-  EXPECT_EQ(file.OpenForAppend(), 5);
 }
 
-TEST_F(TextFileTest, WriteFailingPartWayIsCutBackOffTheFile) {
-  WriteFile("f.dat", "T kept\r\n");
-  pid_t child = ::fork();
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {12, 12};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    TextFile file("f.dat");
-    if (file.OpenForAppend() != 0) ::_exit(1);
-    if (file.WriteLine("F a line too long for the limit") != 0) ::_exit(2);
-    ::_exit(file.Flush() == 101 ? 0 : 3);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadFile("f.dat"), "T kept\r\n");
-}
+TEST_F(TextFileTest, SymbolicLinksAreFollowedOnlyForBanksAndOnlyWhenTheyAreTheUsers) {
+  WriteFile("target.txt", "someone else's notes\r\n");
+  ASSERT_EQ(::symlink("target.txt", "link.dat"), 0);
+  ASSERT_EQ(::symlink("missing.txt", "dangling.dat"), 0);
+  TextFile own("link.dat", FileRole::Own);
+  EXPECT_EQ(own.Create(), 5) << "a scratch file is never opened through a link";
+  TextFile dangling("dangling.dat", FileRole::Own);
+  EXPECT_EQ(dangling.Create(), 5);
+  EXPECT_FALSE(FileExists("missing.txt")) << "nor is the target of a dangling link created";
+  EXPECT_EQ(ReadFile("target.txt"), "someone else's notes\r\n");
+  EXPECT_EQ(Lines("link.dat"), std::vector<std::string>{"someone else's notes"}) << "a bank link of this user";
 
-TEST_F(TextFileTest, CountLinesFindsWhereToCut) {
-  WriteFile("f.dat", "a\r\nb\nc\r\nd");
-  TextFile file("f.dat");
-  ASSERT_EQ(file.OpenForAppend(), 0);
-  std::uint64_t lines, cut;
-  ASSERT_EQ(file.CountLines(lines, 2, cut), 0);
-  EXPECT_EQ(lines, 4u);
-  EXPECT_EQ(cut, 5u);
-  ASSERT_EQ(file.CutAt(cut), 0);
-  EXPECT_EQ(ReadFile("f.dat"), "a\r\nb\n");
-  ASSERT_EQ(file.CountLines(lines, 0, cut), 0);
-  EXPECT_EQ(lines, 2u);
-  EXPECT_EQ(cut, 0u);
+  // The same link made by another user is refused.
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  ASSERT_EQ(::lchown("link.dat", 65534, 65534), 0);
+  TextFile foreign("link.dat", FileRole::Bank);
+  EXPECT_EQ(foreign.OpenForRead(), 5);
+  EXPECT_EQ(foreign.Create(), 5);
+  EXPECT_EQ(ReadFile("target.txt"), "someone else's notes\r\n");
 }
 
 TEST_F(TextFileTest, RewindReadsFromTheFirstLineAgain) {
   WriteFile("f.dat", "one\r\ntwo\r\n");
-  TextFile file("f.dat");
+  TextFile file("f.dat", FileRole::Bank);
   ASSERT_EQ(file.OpenForRead(), 0);
   std::string line;
   ASSERT_EQ(file.ReadLine(line), 0);

@@ -1,9 +1,10 @@
 // The real program killed with SIGKILL at random moments while questions are
 // entered into each bank: at start-up, while keys are typed ahead, during a
-// commit. After every kill, every question whose save the screen confirmed is
-// in the bank, byte for byte, nothing half-written is, and the bank reads as a
-// whole bank; the next append open leaves the multiple-choice choice files in
-// step with the question lines.
+// commit. After every kill, once the next writer has taken the bank's lock
+// (and rolled back what a commit cut short left), every question whose save
+// the screen confirmed is in the bank, byte for byte, nothing half-written
+// is, the bank reads as a whole bank, and the multiple-choice choice files
+// are in step with the question lines.
 //
 // MORVA_CRASH_SEED sets the seed (printed at the start), MORVA_CRASH_KILLS the
 // number of kills for each bank.
@@ -22,6 +23,7 @@
 #include "bank/MultipleChoiceBank.h"
 #include "bank/TrueFalseBank.h"
 #include "console/ProgramEnd.h"
+#include "console/files/GuardedCommit.h"
 #include "e2e/Harness.h"
 
 namespace morva::e2e {
@@ -151,7 +153,7 @@ class CrashTest : public E2eTest {
   // One start of the program, questions typed in one of three ways, and a
   // kill. Returns the questions typed; `killed` tells whether the kill ended
   // the program, `confirmed` how many save answers the screen showed taken.
-  std::vector<Typed> Cycle(bool multipleChoice, int cycle, bool& killed, int& confirmed, bool& repairSeen) {
+  std::vector<Typed> Cycle(bool multipleChoice, int cycle, bool& killed, int& confirmed) {
     std::unique_ptr<Session> s = Launch();
     s->CountShowings(kContinueRow, kContinuePrompt);
     std::vector<Typed> questions;
@@ -170,7 +172,6 @@ class CrashTest : public E2eTest {
     std::string all = prelude;
     for (int i = 0; i < n; ++i) all += questions[i].keys + afterQuestion(i);
 
-    repairSeen = false;
     const int mode = Below(10);
     if (mode < 2) {
       // Killed while it starts, sets up the terminal or opens the bank.
@@ -186,7 +187,7 @@ class CrashTest : public E2eTest {
       // after a chosen question's keys.
       if (!s->WaitForText("to exit:")) ADD_FAILURE() << "no title screen";
       s->TypeLater(prelude);
-      if (s->WaitForText(questionScreen)) repairSeen = true;
+      if (!s->WaitForText(questionScreen)) ADD_FAILURE() << "no question screen";
       const int last = Below(n);
       // Half the time the kill aims at the commit: the save answer typed
       // once the save prompt shows, the kill a few milliseconds after it.
@@ -217,6 +218,16 @@ class CrashTest : public E2eTest {
   }
 
   // --- what the banks must hold ---
+
+  // What the next program to write the bank does first: take its lock,
+  // which rolls back a commit the kill cut short.
+  void RecoverAsTheNextWriterWould(const std::string& context) {
+    InDirectory(dir(), [&] {
+      if (::access(GuardedCommit::kJournalFile, F_OK) == 0) ++rollBacks_;
+      GuardedCommit commit;
+      EXPECT_EQ(commit.Lock(), 0) << context;
+    });
+  }
 
   // New question lines after the kill: those of the questions saved this
   // cycle, in order, at least as many as the screen confirmed.
@@ -275,26 +286,12 @@ class CrashTest : public E2eTest {
     });
   }
 
-  // The choice files: the choices of every question line, and at most the
-  // choices of one question whose line never came (until an append open
-  // cuts them; `exact` after one).
-  void CheckChoiceFiles(const std::vector<std::string> (&choices)[3], const std::vector<const Typed*>& orphans,
-                        bool exact, const std::string& context) {
+  // The choice files: the choices of every question line, and nothing else.
+  void CheckChoiceFiles(const std::vector<std::string> (&choices)[3], const std::string& context) {
     for (int file = 0; file < 3; ++file) {
       const std::string bytes = ReadFile(multiplechoice::kChoiceFiles[file]);
       const std::string base = CrLf(choices[file]);
-      bool fits = bytes == base;
-      if (!exact) {
-        for (const Typed* orphan : orphans) {
-          if (orphan->count == file + 3 && bytes == base + CrLf(orphan->choices)) {
-            fits = true;
-            ++orphansSeen_;  // the kill came between the choice lines and the question line
-          }
-        }
-      }
-      EXPECT_TRUE(fits) << context << ": " << multiplechoice::kChoiceFiles[file] << (exact ? " after an append open" : "")
-                        << " holds " << ::testing::PrintToString(bytes) << "\nexpected "
-                        << ::testing::PrintToString(base);
+      EXPECT_EQ(bytes, base) << context << ": " << multiplechoice::kChoiceFiles[file];
     }
   }
 
@@ -327,9 +324,9 @@ class CrashTest : public E2eTest {
   void Report(const char* bank, int kills, int cycles, std::size_t committed) {
     std::printf(
         "%s: %d kills in %d starts, seed %llu; %zu questions in the bank, %zu confirmed saves checked; "
-        "%d kills between a commit and its confirmation, %d between choice lines and question line\n",
+        "%d kills between a commit and its confirmation, %d commits cut short and rolled back\n",
         bank, kills, cycles, static_cast<unsigned long long>(seed_), committed, committedSaves_, unconfirmedCommits_,
-        orphansSeen_);
+        rollBacks_);
     RecordProperty("seed", std::to_string(seed_));
     RecordProperty("kills", kills);
     RecordProperty("confirmed_saves_checked", static_cast<int>(committedSaves_));
@@ -340,7 +337,7 @@ class CrashTest : public E2eTest {
   std::mt19937_64 rng_;
   std::size_t committedSaves_ = 0;
   int unconfirmedCommits_ = 0;
-  int orphansSeen_ = 0;
+  int rollBacks_ = 0;
 };
 
 TEST_F(CrashTest, TrueFalseQuestionsConfirmedSavedSurviveEveryKill) {
@@ -351,11 +348,12 @@ TEST_F(CrashTest, TrueFalseQuestionsConfirmedSavedSurviveEveryKill) {
   const int wanted = KillsPerBank();
   int kills = 0, cycles = 0;
   for (; kills < wanted && cycles < 3 * wanted && !HasFailure(); ++cycles) {
-    bool killed = false, repairSeen = false;
+    bool killed = false;
     int confirmed = 0;
-    std::vector<Typed> typed = Cycle(false, cycles, killed, confirmed, repairSeen);
+    std::vector<Typed> typed = Cycle(false, cycles, killed, confirmed);
     kills += killed;
     const std::string context = "start " + std::to_string(cycles);
+    RecoverAsTheNextWriterWould(context);
     CheckQuestionLines("tfquest.dat", bank, typed, confirmed, context);
     CheckTrueFalseReaders(bank, context);
   }
@@ -382,48 +380,35 @@ TEST_F(CrashTest, MultipleChoiceQuestionsConfirmedSavedSurviveEveryKillAndTheCho
   std::vector<std::string> bank;
   std::vector<std::vector<std::string>> records;  // the choices of each question line
   std::vector<std::string> choices[3];
-  std::vector<Typed> inFlight;  // saved questions whose lines did not come
-  std::vector<const Typed*> orphans;
-  std::vector<std::vector<Typed>> keep;  // what `orphans` points into
   const int wanted = KillsPerBank();
-  int kills = 0, cycles = 0, repairsChecked = 0;
+  int kills = 0, cycles = 0;
   for (; kills < wanted && cycles < 3 * wanted && !HasFailure(); ++cycles) {
-    bool killed = false, repairSeen = false;
+    bool killed = false;
     int confirmed = 0;
-    keep.push_back(Cycle(true, cycles, killed, confirmed, repairSeen));
-    const std::vector<Typed>& typed = keep.back();
+    const std::vector<Typed> typed = Cycle(true, cycles, killed, confirmed);
     kills += killed;
     const std::string context = "start " + std::to_string(cycles);
+    RecoverAsTheNextWriterWould(context);
 
     const std::size_t added = CheckQuestionLines("mcquest.dat", bank, typed, confirmed, context);
-    // An append open cut what an earlier kill left before this start saved
-    // anything, so only this start's own in-flight question can be left.
-    if (repairSeen || added > 0) orphans.clear();
     std::size_t seen = 0;
-    bool orphanTaken = false;
     for (const Typed& q : typed) {
-      if (!q.saved) continue;
-      if (seen++ < added) {
-        records.push_back(q.choices);
-        for (const std::string& c : q.choices) choices[q.count - 3].push_back(c);
-      } else if (!orphanTaken) {
-        orphans.push_back(&q);
-        orphanTaken = true;
-      }
+      if (!q.saved || seen++ >= added) continue;
+      records.push_back(q.choices);
+      for (const std::string& c : q.choices) choices[q.count - 3].push_back(c);
     }
-    CheckChoiceFiles(choices, orphans, false, context);
+    CheckChoiceFiles(choices, context);
     CheckMultipleChoiceReaders(bank, records, false, context);
-    if (repairSeen) ++repairsChecked;
   }
   EXPECT_GE(kills, wanted);
 
-  // The next append open leaves exactly the choices of the question lines;
-  // then the real listing, and every code fetched as the test generators do.
+  // The next append open changes nothing; then the real listing, and every
+  // code fetched as the test generators do.
   Session& s = Start();
   ASSERT_TRUE(ReachMainMenu(s));
   s.Type("11N");
   ASSERT_TRUE(s.WaitForText("How many choices do you want to provide in this question?"));
-  CheckChoiceFiles(choices, {}, true, "the append open after the last kill");
+  CheckChoiceFiles(choices, "the append open after the last kill");
   s.Type("3\ra\r\r\rNq");
   ASSERT_TRUE(s.WaitForText("MORVABANK - MULTIPLE CHOICE"));
   s.Type("4");
@@ -436,7 +421,6 @@ TEST_F(CrashTest, MultipleChoiceQuestionsConfirmedSavedSurviveEveryKillAndTheCho
   }
   EXPECT_TRUE(WaitForPrinter(CrLf(listing), 20000));
   CheckMultipleChoiceReaders(bank, records, true, "after the last kill");
-  std::printf("multiple choice: %d append opens checked while the program waited\n", repairsChecked);
   Report("multiple choice", kills, cycles, bank.size());
 }
 

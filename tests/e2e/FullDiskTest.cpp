@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,17 +86,16 @@ TEST_F(FullDiskTest, ATrueFalseCommitCutShortLeavesTheBankAsItWas) {
 
 // The commit writes the choice lines first, then the question line: either
 // write can be the one that fails.
-TEST_F(FullDiskTest, AMultipleChoiceCommitCutShortIsRepairedByTheNextAppendOpen) {
+TEST_F(FullDiskTest, AMultipleChoiceCommitCutShortLeavesTheBankAsItWas) {
   struct Case {
     const char* name;
     std::string quest;
     std::vector<std::string> c1;
-    bool questionLineFails;
   };
   const std::string longText(300, 'q');
   const Case cases[] = {
-      {"the question line fails", CrLf({"3 a " + longText, "3 c " + longText}), Numbered("a", 6), true},
-      {"the choice lines fail", CrLf({"3 a Q1", "3 c Q2"}), Numbered(longText, 6), false},
+      {"the question line fails", CrLf({"3 a " + longText, "3 c " + longText}), Numbered("a", 6)},
+      {"the choice lines fail", CrLf({"3 a Q1", "3 c Q2"}), Numbered(longText, 6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,16 +105,13 @@ TEST_F(FullDiskTest, AMultipleChoiceCommitCutShortIsRepairedByTheNextAppendOpen)
     ASSERT_NO_FATAL_FAILURE(SaveThreeChoiceQuestion(s));
     ASSERT_NO_FATAL_FAILURE(ExpectFatalDiskError(s, "MultipleChoiceBank.Commit"));
 
+    // The choice lines that reached the disk before the question line was
+    // tried are taken back before the error ends the program.
     EXPECT_EQ(ReadFile("mcquest.dat"), c.quest);
-    std::vector<std::string> choicesLeft = c.c1;
-    if (c.questionLineFails) {
-      // On the disk before the question line was tried; no question claims them.
-      for (const char* choice : {"new one", "new two", "new three"}) choicesLeft.push_back(choice);
-    }
-    EXPECT_EQ(ReadFile("mcchoice.001"), CrLf(choicesLeft));
+    EXPECT_EQ(ReadFile("mcchoice.001"), CrLf(c.c1));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "morva.jnl"));
 
-    // Started again with room on the disk: the append open cuts what no
-    // question line claims.
+    // Started again with room on the disk: the append open changes nothing.
     Session& again = Start();
     ASSERT_TRUE(ReachMainMenu(again));
     again.Type("11N");

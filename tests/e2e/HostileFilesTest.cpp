@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OddFileInPlace, ::testing::Values(
     OddFile{"true/false bank a directory, fast printing", "tfquest.dat", false, "231\r", kNoData, -1},
     OddFile{"true/false scratch file a FIFO", "tftem.dat", true, "21N",
             "Runtime error 005 at TrueFalseBank.StartQuestion.", 5},
-    OddFile{"answer key file a FIFO", "answer.dat", true, "22", "Runtime error 005 at AnswerKeyFile.Start.", 5},
+    OddFile{"answer key file a directory", "answer.dat", false, "22", "Runtime error 005 at AnswerKeyFile.Start.", 5},
     OddFile{"multiple-choice bank a directory, listing", "mcquest.dat", false, "14", kNoData, -1},
     OddFile{"multiple-choice bank a directory, entry", "mcquest.dat", false, "11N",
             "Runtime error 005 at MultipleChoiceBank.OpenForAppend.", 5},

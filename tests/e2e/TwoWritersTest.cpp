@@ -1,6 +1,7 @@
-// Two programs entering multiple-choice questions into the one bank at the
-// same time, every key typed ahead: each question is in the bank once, with
-// its own choices, and each program's questions keep their order.
+// Two programs entering questions into the one bank at the same time, every
+// key typed ahead: each question is in the bank once, with its own choices,
+// and each program's questions keep their order. Two programs making tests
+// at once in one folder: each prints its own key.
 
 #include <chrono>
 #include <map>
@@ -150,6 +151,39 @@ TEST_F(TwoWritersTest, TwoProgramsAppendingAtOnceKeepEveryQuestionWithItsOwnChoi
   RecordProperty("writers_interleaved", interleaved ? "yes" : "no");
   std::printf("two writers: %zu question lines from %d programs in %.1f s, %s\n", questions.size(), 2, seconds,
               interleaved ? "their commits interleaved" : "their commits did not interleave");
+}
+
+TEST_F(TwoWritersTest, TwoTestsMadeAtOnceInOneFolderEachPrintTheirOwnKey) {
+  WriteFile("tfquest.dat", CrLf({"T One.", "F Two.", "T Three.", "F Four."}));
+  LaunchOptions a, b;
+  a.printer.path = "printer-a.txt";
+  b.printer.path = "printer-b.txt";
+  std::unique_ptr<Session> teachers[2] = {Launch(a), Launch(b)};
+  for (auto& s : teachers) {
+    ASSERT_TRUE(ReachMainMenu(*s));
+    s->Type("22");
+    ASSERT_TRUE(s->WaitForText("Enter the code of the question that you prefer:"));
+  }
+  // Their questions alternate: A takes 1 and 3, B takes 2 and 4.
+  const char* codes[2][2] = {{"1 1\r", "3 2\r"}, {"2 1\r", "4 2\r"}};
+  for (int question = 0; question < 2; ++question) {
+    for (int t = 0; t < 2; ++t) {
+      Session& s = *teachers[t];
+      if (question > 0) s.Type(" ");
+      s.Type(codes[t][question]);
+      ASSERT_TRUE(s.WaitForRow(question == 0 ? 5 : 9, "Press any key to continue, or press \"Q\" to quit."));
+    }
+  }
+  for (auto& s : teachers) {
+    s->Type("q");
+    ASSERT_TRUE(s->WaitForText("printer paper(if necessary) and press \"P\"."));
+    s->Type("p");
+    ASSERT_TRUE(s->WaitForText("MORVABANK - TRUE & FALSE"));
+  }
+  const std::string heading = CrLf({"  ", "  ", "  ", "    THE ANSWER(S) FOR THIS TEST: ", "  ", "  "});
+  EXPECT_TRUE(WaitForFile("printer-a.txt", CrLf({"  ", "1, One.", "  ", "2, Three."}) + heading + CrLf({"   T", "   T"})));
+  EXPECT_TRUE(WaitForFile("printer-b.txt", CrLf({"  ", "1, Two.", "  ", "2, Four."}) + heading + CrLf({"   F", "   F"})));
+  EXPECT_EQ(ReadFile("answer.dat"), CrLf({"F", "F"})) << "the key of the test flushed last, whole";
 }
 
 }  // namespace

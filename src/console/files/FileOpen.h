@@ -1,0 +1,23 @@
+#pragma once
+
+namespace morva {
+
+// Who a file under a fixed name belongs to, which decides whether a
+// symbolic link in its place is followed. In a folder that several users
+// can write, anyone could put a link there that points at another user's
+// files.
+enum class FileRole {
+  // A bank: a link is followed only when it belongs to the user running
+  // the program (the rule the kernel applies to links in sticky folders).
+  Bank,
+  // A file the program creates or empties itself (scratch files, the answer
+  // key, the lock and journal, the default printer file): never opened
+  // through a link.
+  Own,
+};
+
+// open(2) with the rule of the role; the descriptor, or -1 with errno set
+// (ELOOP for a link that is not followed).
+int OpenByRole(const char* name, int flags, FileRole role);
+
+}  // namespace morva
