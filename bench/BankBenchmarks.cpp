@@ -19,7 +19,7 @@
 #include "bank/MultipleChoiceBank.h"
 #include "bank/TrueFalseBank.h"
 #include "console/Console.h"
-#include "console/Printer.h"
+#include "console/printer/Printer.h"
 #include "console/ProgramEnd.h"
 #include "multiplechoice/MultipleChoiceFastPrinting.h"
 #include "multiplechoice/MultipleChoiceListing.h"
@@ -91,7 +91,7 @@ class PrinterFile {
  public:
   PrinterFile() : path_((ScratchDirectory() / "printer.txt").string()) {
     fs::remove(path_);
-    if (OpenPrinterDestination(path_.c_str(), printer_) != 0) throw std::runtime_error("cannot open " + path_);
+    if (OpenPrinterDestination({path_.c_str(), nullptr}, printer_).error != 0) throw std::runtime_error("cannot open " + path_);
   }
   ~PrinterFile() {
     printer_.reset();

@@ -32,8 +32,8 @@ std::string_view AsBytes(std::u8string_view text) {
 
 }  // namespace
 
-int OpenPrinterChannel(std::unique_ptr<Printer>& printer) {
-  return OpenPrinterDestination(std::getenv("MORVA_PRINTER"), printer);
+PrinterOpening OpenPrinterChannel(std::unique_ptr<Printer>& printer) {
+  return OpenPrinterDestination({std::getenv("MORVA_PRINTER"), std::getenv("MORVA_PRINTER_TIMEOUT")}, printer);
 }
 
 Console::Console(Terminal& terminal, Printer& printer) : terminal_(terminal), printer_(printer) {
@@ -273,17 +273,34 @@ void Console::SetLineBufferSize(std::size_t bytes) {
 
 // --- printer ---
 
-int Console::PrintTested(std::string_view bytes, bool lineEnd) {
-  std::string statement(bytes);
+std::string Console::Statement(std::string_view bytes, bool lineEnd) const {
+  std::string statement;
+  statement.reserve(bytes.size() + 2);
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    // The printer takes code page 437 and has no glyphs for these bytes.
+    statement.push_back(byte < 32 || byte == 127 ? cp437::ToNarrow(byte).ch : c);
+  }
   if (lineEnd) statement += "\r\n";
-  ioResult_ = printer_.Write(statement);
-  return ioResult_;
+  return statement;
+}
+
+int Console::Send(std::string_view statement) {
+  std::size_t taken = 0;
+  const int result = printer_.Write(statement, taken);
+  unsent_ = result == 0 ? std::string() : std::string(statement.substr(taken));
+  return result;
+}
+
+int Console::PrintTested(std::string_view bytes, bool lineEnd) { return ioResult_ = Send(Statement(bytes, lineEnd)); }
+
+int Console::ResendTested() {
+  const std::string rest = std::move(unsent_);
+  return ioResult_ = Send(rest);
 }
 
 void Console::Print(std::string_view bytes, bool lineEnd) {
-  std::string statement(bytes);
-  if (lineEnd) statement += "\r\n";
-  Require(printer_.Write(statement), "PrinterChannel.Write");
+  Require(Send(Statement(bytes, lineEnd)), "PrinterChannel.Write");
 }
 
 int Console::TakeIoResult() {

@@ -9,7 +9,7 @@
 
 #include "console/Colours.h"
 #include "console/KeyEvent.h"
-#include "console/Printer.h"
+#include "console/printer/Printer.h"
 #include "console/ProgramEnd.h"
 #include "console/ScreenBuffer.h"
 #include "console/Terminal.h"
@@ -17,9 +17,8 @@
 
 namespace morva {
 
-// Opens the printer channel where the MORVA_PRINTER setting says; 0 or the
-// DOS error of the failed open.
-int OpenPrinterChannel(std::unique_ptr<Printer>& printer);
+// Opens the printer channel where the MORVA_PRINTER settings say.
+PrinterOpening OpenPrinterChannel(std::unique_ptr<Printer>& printer);
 
 // The screen, the keyboard and the printer channel of the program: the DOS
 // text screen and its write rules, the three ways of reading the keyboard,
@@ -76,8 +75,15 @@ class Console final : public WaitWatcher {
   std::size_t lineLimit() const { return lineBufferSize_ - 2; }
 
   // --- printer ---
+  // Printed text is plain: a byte below 32 or 127 in it (from a bank edited
+  // by hand) goes out as a visible stand-in, never as a control code; only
+  // the line end is one.
+  //
   // A tested write: its result is returned and left for TakeIoResult.
   int PrintTested(std::string_view bytes, bool lineEnd = true);
+  // After a refused tested write: sends what the printer has not yet taken
+  // of that statement, so that a line it took in part is not printed twice.
+  int ResendTested();
   // An untested write: a refusal is the fatal I/O error.
   void Print(std::string_view bytes, bool lineEnd = true);
 
@@ -102,6 +108,8 @@ class Console final : public WaitWatcher {
   std::string EditLine(std::size_t limit);
   void EchoChar(std::uint8_t c, std::vector<EchoCell>& cells);
   void EraseEcho(std::vector<EchoCell>& cells);
+  std::string Statement(std::string_view bytes, bool lineEnd) const;
+  int Send(std::string_view statement);
 
   Terminal& terminal_;
   Printer& printer_;
@@ -117,6 +125,7 @@ class Console final : public WaitWatcher {
   std::size_t linePos_ = 0;
   std::string previousLine_;  // for Ctrl-D and Ctrl-F
 
+  std::string unsent_;  // of the last refused tested write
   int ioResult_ = 0;
   WaitWatcher* previousWatcher_ = nullptr;
 };

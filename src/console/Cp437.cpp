@@ -46,7 +46,8 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 // 255 (the line-drawing bytes between them use the terminal's line set).
 constexpr std::string_view kNarrowLetters = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--?\?!<>";
 constexpr std::string_view kNarrowSymbols = "aBGpSsutFOOd8fen=+><||/~o..vn2# ";
-constexpr std::string_view kNarrowControls = " ****** o*o**** ><|!PS-|^v><L<>^v";
+constexpr std::string_view kNarrowControls = " ********oo*****><|!PS-|^v><L-^v";
+static_assert(kNarrowControls.size() == 32);
 
 // VT100 line characters for 0xB3..0xDA, in order; '.' for blocks.
 constexpr std::string_view kLineChars =

@@ -1,6 +1,8 @@
 #include "shell/Program.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -16,7 +18,10 @@ namespace {
 class NoPrinter final : public Printer {
  public:
   explicit NoPrinter(int error) : error_(error) {}
-  int Write(std::string_view) override { return error_; }
+  int Write(std::string_view, std::size_t& taken) override {
+    taken = 0;
+    return error_;
+  }
 
  private:
   int error_;
@@ -32,8 +37,13 @@ int RunMenus(Console& console, int printerError) {
 }  // namespace
 
 int RunProgram() {
+  if (PrinterTimeoutSeconds(std::getenv("MORVA_PRINTER_TIMEOUT")) < 0) {
+    std::fputs("morva: MORVA_PRINTER_TIMEOUT must be a whole number of seconds, from 1 to 86400.\n", stderr);
+    return 2;
+  }
   std::unique_ptr<Printer> printer;
-  int printerError = OpenPrinterChannel(printer);
+  const PrinterOpening opening = OpenPrinterChannel(printer);
+  const int printerError = opening.error;
   if (!printer) printer = std::make_unique<NoPrinter>(printerError);
 
   std::unique_ptr<TtyTerminal> screen;
@@ -59,6 +69,18 @@ int RunProgram() {
     return 70;
   }
   terminal.Finish(console.screen(), terminalGone);
+  // A print command finishes its job (a PDF, a spool file) once its input
+  // ends; the program waits for it unless it was told to stop at once.
+  const bool stopped = exitCode == 255 || exitCode == 128 + SIGTERM || exitCode == 128 + SIGHUP;
+  printer->Finish(stopped ? 0 : PrinterTimeoutSeconds(std::getenv("MORVA_PRINTER_TIMEOUT")) * 1000);
+  // The screen keeps the program's own words; here they are in plain ones.
+  if (printerError != 0) {
+    std::fprintf(stderr,
+                 "morva: %s.\n"
+                 "Set MORVA_PRINTER to another file, a printer device (MORVA_PRINTER=/dev/usb/lp0) or a print\n"
+                 "command (MORVA_PRINTER='|lp -d office'), or start MORVA in a folder where it can write.\n",
+                 opening.explanation.c_str());
+  }
   return exitCode;
 }
 

@@ -95,9 +95,8 @@ std::int16_t TakePrinterStatus(Console& console) {
 }
 
 void PrintUntilAccepted(Console& console, std::string_view line) {
-  do {
-    console.PrintTested(line);
-  } while (TakePrinterStatus(console) != kAccepted);
+  console.PrintTested(line);
+  while (TakePrinterStatus(console) != kAccepted) console.ResendTested();
 }
 
 bool PrintOrAbort(Console& console, std::string_view line) {

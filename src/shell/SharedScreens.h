@@ -32,8 +32,8 @@ void ShowInvalidValueBox(Console& console);
 // printed, 4 (after the retry prompt and a key) when it must be sent again.
 std::int16_t TakePrinterStatus(Console& console);
 
-// The printer test in its retry form: the line (and a line end) is sent
-// again after each refusal until the printer takes it.
+// The printer test in its retry form: after each refusal, what the printer
+// has not taken of the line (and its line end) is sent again, until it is.
 void PrintUntilAccepted(Console& console, std::string_view line);
 
 // The printer test in its abort form: false (after the prompt and a key)

@@ -155,6 +155,7 @@ int TimeoutScale() {
 Session::Session(const std::filesystem::path& directory, const LaunchOptions& options)
     : columns_(options.columns), rows_(options.rows) {
   std::vector<std::string> env = ProgramEnvironment(directory, options.printer, options.reportDirectory);
+  env.insert(env.end(), options.environment.begin(), options.environment.end());
   struct winsize ws {};
   ws.ws_col = static_cast<unsigned short>(columns_);
   ws.ws_row = static_cast<unsigned short>(rows_);

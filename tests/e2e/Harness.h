@@ -33,6 +33,7 @@ struct LaunchOptions {
   int rows = 25;
   PrinterSetting printer;
   std::vector<std::string> arguments;
+  std::vector<std::string> environment;  // more NAME=value settings
   // Runs in the child just before it becomes the program: resource limits,
   // signal dispositions, the user to run as.
   std::function<void()> beforeExec;

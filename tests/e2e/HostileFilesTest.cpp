@@ -1,7 +1,9 @@
 // Files that are not what the program expects: a FIFO or a directory in
-// place of a bank, a scratch file or the answer key file, a bank that cannot
-// be read, a bank whose texts hold terminal control sequences. Nothing hangs,
-// nothing is erased, and no byte of a bank reaches the terminal raw.
+// place of a bank, a scratch file or the answer key file, a symbolic link
+// planted under one of the program's names, a bank that cannot be read, a
+// bank whose texts hold terminal control sequences. Nothing hangs, nothing is
+// erased or written through a link, and no byte of a bank reaches the
+// terminal raw.
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -71,6 +73,68 @@ INSTANTIATE_TEST_SUITE_P(Files, OddFileInPlace, ::testing::Values(
             "Runtime error 005 at MultipleChoiceBank.Open.", 5},
     OddFile{"multiple-choice scratch file a directory", "mctemc2.dat", false, "11N",
             "Runtime error 005 at MultipleChoiceBank.StartQuestion.", 5}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// In a folder others can write, someone plants a link under one of the
+// program's names, pointing at a file of the user who will run it.
+struct PlantedLink {
+  const char* name;
+  const char* link;
+  bool printerUnset;  // lpt1.txt is the printer
+  const char* keys;   // from the main menu
+  const char* shown;
+  int exitCode;  // -1: the program goes on
+};
+
+void PrintTo(const PlantedLink& c, std::ostream* os) { *os << c.name; }
+
+class PlantedLinkTest : public E2eTest, public ::testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(PlantedLinkTest, IsNeverWrittenThrough) {
+  const PlantedLink& c = GetParam();
+  const std::string notes = "T the victim's own notes\r\n";
+  WriteFile("notes.txt", notes);
+  WriteFile("tfquest.dat", "T One.\r\n");
+  for (const char* file : {"mcquest.dat", "mcchoice.001", "mcchoice.002", "mcchoice.003"}) WriteFile(file, "");
+  std::filesystem::remove(dir() / c.link);
+  ASSERT_EQ(::symlink((dir() / "notes.txt").c_str(), (dir() / c.link).c_str()), 0);
+  if (std::string_view(c.link) == "tfquest.dat") {
+    // A bank link is followed only when it is the user's own.
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    ASSERT_EQ(::lchown((dir() / c.link).c_str(), 65534, 65534), 0);
+  }
+  LaunchOptions options;
+  options.rows = 40;  // room for what is said on standard error at the end
+  if (c.printerUnset) options.printer = {PrinterSetting::Unset, ""};
+  Session& s = Start(options);
+  if (c.keys[0] != '\0') {
+    ASSERT_TRUE(ReachMainMenu(s));
+    s.Type(c.keys);
+  }
+  EXPECT_TRUE(s.WaitForText(c.shown)) << s.ScreenDump();
+  if (c.exitCode >= 0) {
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.exitCode(), c.exitCode);
+  }
+  EXPECT_EQ(ReadFile("notes.txt"), notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, PlantedLinkTest, ::testing::Values(
+    PlantedLink{"true/false scratch file", "tftem.dat", false, "21Y",
+                "Runtime error 005 at TrueFalseBank.StartQuestion.", 5},
+    PlantedLink{"multiple-choice scratch file", "mctemc2.dat", false, "11Y",
+                "Runtime error 005 at MultipleChoiceBank.StartQuestion.", 5},
+    PlantedLink{"the lock file", "morva.lck", false, "21N", "Runtime error 005 at TrueFalseBank.OpenForAppend.", 5},
+    PlantedLink{"the default printer file", "lpt1.txt", true, "", "Runtime error 005 at OpenPrinterChannel.", 5},
+    PlantedLink{"the answer key file is replaced, not written through", "answer.dat", false, "22",
+                "Enter the code of the question that you prefer:", -1},
+    PlantedLink{"another user's link in place of the bank, erased", "tfquest.dat", false, "21Y",
+                "Runtime error 005 at TrueFalseBank.Erase.", 5},
+    PlantedLink{"another user's link in place of the bank, listed", "tfquest.dat", false, "24", kNoData, -1}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -3,7 +3,9 @@
 // It ends promptly, leaves the terminal's settings as it found them, and
 // loses nothing that was saved.
 
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -108,7 +110,9 @@ TEST_F(SignalTest, EndedAtAPromptItRestoresTheTerminalAndKeepsWhatWasSaved) {
       e.end(s);
       ASSERT_NO_FATAL_FAILURE(ExpectPromptEnd(s, since, e.exitCode));
       ExpectRestored(s);
-      if (e.exitCode == 255) EXPECT_TRUE(s.Screen().find("^C") != std::string::npos) << s.ScreenDump();
+      if (e.exitCode == 255) {
+        EXPECT_TRUE(s.Screen().find("^C") != std::string::npos) << s.ScreenDump();
+      }
       EXPECT_EQ(ReadFile("tfquest.dat"), "T First saved.\r\nT Second saved.\r\n");
     }
   }
@@ -148,6 +152,79 @@ TEST_F(SignalTest, ALongListingEndsPromptlyOnSigtermOrAHangUp) {
     const std::size_t printed = PrinterBytes().size();
     EXPECT_GE(printed, 100000u) << "the listing had started";
     EXPECT_LT(printed, bank.size()) << "the listing went on to the end";
+  }
+}
+
+// Another program holds the bank's lock (a stuck program, a user running
+// flock): the save waits, and the break key and the signals end the wait as
+// they end any other, with nothing said to be saved.
+TEST_F(SignalTest, ASaveWaitingForTheLockEndsOnTheBreakKeyOrASignal) {
+  WriteFile("tfquest.dat", "T Kept.\r\n");
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> end;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"SIGTERM", [](Session& s) { s.Signal(SIGTERM); }, 143},
+      {"the break key", [](Session& s) { s.Type("\x03"); }, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Session> s = Launch();
+    ASSERT_TRUE(ReachMainMenu(*s));
+    s->Type("21N");
+    ASSERT_TRUE(s->WaitForText("Enter new question, press \"ENTER\" when finished:"));
+    const int holder = ::open((dir() / "morva.lck").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    s->Type("Waits for the lock.\rtY");
+    s->Poll(300);
+    EXPECT_EQ(s->Screen().find(kContinuePrompt), std::string::npos) << "not confirmed while it waits";
+    const auto since = Clock::now();
+    c.end(*s);
+    ASSERT_NO_FATAL_FAILURE(ExpectPromptEnd(*s, since, c.exitCode));
+    ::close(holder);
+    EXPECT_EQ(ReadFile("tfquest.dat"), "T Kept.\r\n");
+  }
+}
+
+// A print command that never reads: the listing fills its pipe and waits.
+// The wait ends as every wait of the program does, and a printer that takes
+// nothing for MORVA_PRINTER_TIMEOUT seconds is a printer that is not ready.
+TEST_F(SignalTest, APrinterThatStallsNeverHangsTheProgram) {
+  std::string bank;
+  for (int i = 1; i <= 3000; ++i) bank += "T A question long enough to fill the pipe of a print command soon, number " +
+                                          std::to_string(i) + ".\r\n";
+  WriteFile("tfquest.dat", bank);
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> act;  // once the listing waits
+    int exitCode;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"SIGTERM", [](Session& s) { s.Signal(SIGTERM); }, 143, nullptr},
+      {"SIGHUP", [](Session& s) { s.Signal(SIGHUP); }, 129, nullptr},
+      {"the break key", [](Session& s) { s.Type("\x03"); }, 255, "^C"},
+      {"the time limit", [](Session&) {}, 152, "Runtime error 152 at PrinterChannel.Write."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchOptions options;
+    options.printer = {PrinterSetting::Path, "|sleep 60"};
+    options.environment = {"MORVA_PRINTER_TIMEOUT=2"};
+    std::unique_ptr<Session> s = Launch(options);
+    ASSERT_TRUE(ReachMainMenu(*s));
+    s->Type("24");
+    ASSERT_TRUE(s->WaitForText("A question long enough"));  // the listing is on its way
+    const auto start = Clock::now();
+    c.act(*s);
+    ASSERT_TRUE(s->WaitForExit(6000 * TimeoutScale()));
+    EXPECT_EQ(s->exitCode(), c.exitCode);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5 * TimeoutScale()));
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(s->WaitForText(c.shown)) << s->ScreenDump();
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Start-up, the title screen, the main menu and the ways the program ends,
 // on the real binary in a terminal.
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/Harness.h"
@@ -118,14 +119,38 @@ TEST_F(StartupTest, CtrlCAtTheMainMenuIsTheBreakKey) {
   EXPECT_TRUE(s.WaitForText("^C"));
 }
 
-TEST_F(StartupTest, APrinterThatCannotBeOpenedIsARuntimeErrorBeforeTheTitle) {
-  LaunchOptions options;
-  options.printer = {PrinterSetting::Path, "/nonexistent/dir/x"};
-  Session& s = Start(options);
-  ASSERT_TRUE(s.WaitForExit());
-  EXPECT_EQ(s.exitCode(), 3);
-  EXPECT_EQ(s.Row(1), Padded("Runtime error 003 at OpenPrinterChannel.")) << s.ScreenDump();
-  EXPECT_EQ(s.Screen().find("to exit:"), std::string::npos);
+// The screen says it as the program always has; below it, once the terminal
+// is given back, the words say what could not be opened, why, and what to do.
+TEST_F(StartupTest, APrinterThatCannotBeOpenedIsARuntimeErrorBeforeTheTitleThenExplained) {
+  struct Case {
+    const char* name;
+    PrinterSetting printer;
+    int exitCode;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"a missing folder", {PrinterSetting::Path, "/nonexistent/dir/x"}, 3, "No such file or directory."},
+      {"one of the program's own files", {PrinterSetting::Path, "tfquest.dat"}, 5, "one of MORVA's own files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchOptions options;
+    options.rows = 40;  // room below the 25 rows for the words
+    options.printer = c.printer;
+    std::unique_ptr<Session> s = Launch(options);
+    ASSERT_TRUE(s->WaitForExit());
+    EXPECT_EQ(s->exitCode(), c.exitCode);
+    EXPECT_EQ(s->Row(1), Padded("Runtime error 00" + std::to_string(c.exitCode) + " at OpenPrinterChannel."))
+        << s->ScreenDump();
+    EXPECT_EQ(s->Screen().find("to exit:"), std::string::npos);
+    // The words wrap at the edge of the terminal: each is looked for whole
+    // in the rows run together.
+    std::string text;
+    for (int row = 26; row <= 40; ++row) text += s->Row(row);
+    EXPECT_NE(text.find(c.words), std::string::npos) << s->ScreenDump();
+    EXPECT_NE(text.find("Set MORVA_PRINTER to another file"), std::string::npos) << s->ScreenDump();
+  }
+  EXPECT_FALSE(FileExists("tfquest.dat")) << "the printer did not make a bank";
 }
 
 TEST_F(StartupTest, WithoutATerminalItSaysSoAndFails) {

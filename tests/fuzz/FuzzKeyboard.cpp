@@ -34,7 +34,10 @@ class FuzzTerminal final : public morva::Terminal {
 
 class NullPrinter final : public morva::Printer {
  public:
-  int Write(std::string_view) override { return 0; }
+  int Write(std::string_view bytes, std::size_t& taken) override {
+    taken = bytes.size();
+    return 0;
+  }
 };
 
 }  // namespace

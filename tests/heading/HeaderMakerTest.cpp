@@ -165,11 +165,25 @@ TEST_F(HeaderMakerTest, OfflinePrinterRetriesAnEmptyFirstLineThenPrintsTheRest) 
   EXPECT_EQ(Row(8), Padded(" Please check your printer. Press any key to print... ")) << "not drawn again";
 }
 
+// A printer file on a nearly full disk takes part of the line, then fails:
+// once the printer is ready, the rest of that line follows, never the line
+// again.
+TEST_F(HeaderMakerTest, ALineThePrinterTookInPartIsFinishedNotPrintedTwice) {
+  printer_.RefuseNext(1, 159, 6);
+  printer_.RefuseNext(1, 159, 3);
+  terminal_.Type("2Heading line one here\rsecond\r  ");
+  ASSERT_EQ(RunHeaderMaker().kind, RunResult::Returned);
+  EXPECT_EQ(printer_.bytes(), "Heading line one here\r\nsecond\r\n");
+  EXPECT_EQ(printer_.refused(), 2);
+}
+
 // A printer that takes the first write only.
 class FirstWriteOnly final : public Printer {
  public:
-  int Write(std::string_view bytes) override {
+  int Write(std::string_view bytes, std::size_t& taken) override {
+    taken = 0;
     if (writes_++ > 0) return 159;
+    taken = bytes.size();
     bytes_.append(bytes);
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,14 +27,17 @@ void ScriptedTerminal::ReadInput(int timeoutMs, std::vector<KeyEvent>& out) {
   script_.pop_front();
 }
 
-int FakePrinter::Write(std::string_view bytes) {
+int FakePrinter::Write(std::string_view bytes, std::size_t& taken) {
   ++writes_;
   if (!refusals_.empty()) {
-    int error = refusals_.front();
+    const Refusal refusal = refusals_.front();
     refusals_.pop_front();
     ++refused_;
-    return error;
+    taken = std::min(refusal.takenFirst, bytes.size());
+    bytes_.append(bytes.substr(0, taken));
+    return refusal.error;
   }
+  taken = bytes.size();
   bytes_.append(bytes);
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/Printer.h"
+#include "console/printer/Printer.h"
 #include "console/Terminal.h"
 
 namespace morva::test {
@@ -39,18 +39,25 @@ class ScriptedTerminal final : public Terminal {
   std::int64_t now_ = 0;
 };
 
-// A printer that keeps what it was sent and refuses writes on cue.
+// A printer that keeps what it was sent and refuses writes on cue, taking
+// the first `takenFirst` bytes of a refused write if told to.
 class FakePrinter final : public Printer {
  public:
-  int Write(std::string_view bytes) override;
-  void RefuseNext(int writes, int error = 152) { refusals_.insert(refusals_.end(), writes, error); }
+  int Write(std::string_view bytes, std::size_t& taken) override;
+  void RefuseNext(int writes, int error = 152, std::size_t takenFirst = 0) {
+    refusals_.insert(refusals_.end(), writes, Refusal{error, takenFirst});
+  }
   const std::string& bytes() const { return bytes_; }
   int writes() const { return writes_; }
   int refused() const { return refused_; }
 
  private:
+  struct Refusal {
+    int error;
+    std::size_t takenFirst;
+  };
   std::string bytes_;
-  std::deque<int> refusals_;
+  std::deque<Refusal> refusals_;
   int writes_ = 0;
   int refused_ = 0;
 };

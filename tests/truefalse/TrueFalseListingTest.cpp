@@ -55,19 +55,17 @@ TEST_F(TrueFalseListingTest, TheTenthQuestionTakesTwoDigitsAndTheScreenCopyScrol
   EXPECT_EQ(Row(25), Padded(""));
 }
 
-TEST_F(TrueFalseListingTest, TextBytesReachThePrinterUnchanged) {
-  std::string odd;
-  for (int b = 1; b < 256; ++b) {
-    if (b == '\r' || b == '\n' || b == 26 || (b >= 32 && b < 128)) continue;
-    odd.push_back(static_cast<char>(b));
-  }
-  odd = odd.substr(0, 60);  // low control bytes and the first high ones, on one screen row
-  WriteFile("tfquest.dat", "T " + odd + "\r\nF \xe1\xe9\xfe\xff\r\n");
+// A bank edited by hand may hold control bytes: on the screen they are
+// glyphs, on paper plain stand-ins, never the codes a printer or a terminal
+// reading the printout would obey.
+TEST_F(TrueFalseListingTest, TextBytesReachThePrinterAsPlainText) {
+  WriteFile("tfquest.dat", std::string("T tab\there esc\x1b[31mred bel\x07 ff\x0c nul") + '\0' +
+                               " del\x7f end\r\nF \xe1\xe9\xfe\xff \x01\x10\x1f\r\n");
   ASSERT_EQ(RunListing().kind, RunResult::Returned);
-  EXPECT_EQ(printer_.bytes(), std::string(kHeading) + "1, " + odd + "   Ans:T\r\n  \r\n" +
-                                  "2, \xe1\xe9\xfe\xff   Ans:F\r\n  \r\n");
-  EXPECT_EQ(RowBytes(1).substr(0, 4 + odd.size()), "1,  " + odd) << "shown as their glyphs";
-  EXPECT_EQ(Row(2), Padded("2,  ßΘ■\u00a0"));
+  EXPECT_EQ(printer_.bytes(), std::string(kHeading) + "1, tabohere esc<[31mred bel* ff* nul  del^ end   Ans:T\r\n  \r\n" +
+                                  "2, \xe1\xe9\xfe\xff *>v   Ans:F\r\n  \r\n");
+  EXPECT_EQ(Row(1), Padded("1,  tab○here esc←[31mred bel• ff♀ nul  del⌂ end")) << "shown as their glyphs";
+  EXPECT_EQ(Row(2), Padded("2,  ßΘ■\u00a0 ☺►▼"));
 }
 
 TEST_F(TrueFalseListingTest, MissingBankShowsTheNoDataScreenAndPrintsNothing) {
