@@ -24,10 +24,10 @@ constexpr std::size_t kBlock = 65536;
 char gTemporary[4096];
 volatile sig_atomic_t gTemporaryNamed = 0;
 
-extern "C" void RemoveTemporaryAndDie(int signal) {
+extern "C" void RemoveTemporaryAndDie(int number) {
   if (gTemporaryNamed != 0) ::unlink(gTemporary);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+  ::signal(number, SIG_DFL);
+  ::raise(number);
 }
 
 class TemporaryFile {
@@ -48,7 +48,11 @@ class TemporaryFile {
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndDie;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &action, &saved_[i]);
+    for (int i = 0; i < 3; ++i) {
+      // A signal the caller ignores (nohup) stays ignored.
+      ::sigaction(kSignals[i], nullptr, &saved_[i]);
+      if (saved_[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
+    }
   }
 
   ~TemporaryFile() {
