@@ -98,11 +98,11 @@ PdfPages::PdfPages(const MonoFont& font, Paper paper, int fd) : output_{fd, 0, {
   cairo_set_font_size(cr_, 1.0);
   cairo_text_extents_t glyph;
   cairo_text_extents(cr_, "0", &glyph);
-  fontSize_ = (size_.width - 2 * kSideMargin) / (kColumns * glyph.x_advance);
-  cairo_set_font_size(cr_, fontSize_);
+  const double fontSize = (size_.width - 2 * kSideMargin) / (kColumns * glyph.x_advance);
+  cairo_set_font_size(cr_, fontSize);
   cairo_font_extents_t extents;
   cairo_font_extents(cr_, &extents);
-  advance_ = glyph.x_advance * fontSize_;
+  advance_ = glyph.x_advance * fontSize;
   lineHeight_ = extents.height;
   firstBaseline_ = kTopMargin + extents.ascent;
   rowsPerPage_ = static_cast<int>((size_.height - kTopMargin - kBottomMargin) / lineHeight_);

@@ -37,10 +37,11 @@ class MonoFont {
 };
 
 // The pages as a PDF written to a file descriptor, each sent on when it
-// ends. The layout: kColumns glyphs fill the width between 18 mm margins
-// (the font size follows from the paper), rows are set at the font's own
-// line spacing, so that box-drawing glyphs join, between 18 mm margins at
-// the top and the bottom, and the page number stands centred in the foot.
+// ends. kColumns glyphs fill the width between side margins of 18 mm, which
+// sets the font size (10.2 points on A4, 10.6 on Letter). Rows follow at the
+// font's own line spacing, so that box-drawing glyphs join up, between top
+// and bottom margins of 18 mm (62 rows on A4, 55 on Letter). The page
+// number, as "- 7 -", stands centred 10 mm above the bottom edge.
 class PdfPages final : public PageSink {
  public:
   PdfPages(const MonoFont& font, Paper paper, int fd);
@@ -49,7 +50,6 @@ class PdfPages final : public PageSink {
   PdfPages& operator=(const PdfPages&) = delete;
 
   int RowsPerPage() const { return rowsPerPage_; }
-  double FontSize() const { return fontSize_; }
 
   void ShowRow(int row, std::string_view text) override;
   // Throws PdfError when the page could not be written.
@@ -72,7 +72,6 @@ class PdfPages final : public PageSink {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   PageSize size_;
-  double fontSize_ = 0;
   double advance_ = 0;  // one column
   double lineHeight_ = 0;
   double firstBaseline_ = 0;
