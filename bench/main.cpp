@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "PdfFigures.h"
 #include "ProcessFigures.h"
 
 // morva_bench runs the benchmarks (Google Benchmark's own options apply);
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--memory") == 0) return morva::bench::RunMemoryFigures();
     if (std::strcmp(argv[i], "--startup") == 0) return morva::bench::RunStartupFigures();
+    if (std::strcmp(argv[i], "--pdf") == 0) return morva::bench::RunPdfFigures(argv[0]);
+    if (std::strcmp(argv[i], "--pdf-child") == 0 && i + 2 < argc) {
+      return morva::bench::RunPdfChild(argv[i + 1], argv[i + 2]);
+    }
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
