@@ -73,6 +73,7 @@ class CodeScanner {
   bool Fail(std::size_t start, std::string& error) {
     std::size_t end = std::max(pos_, start + 1);
     while (end < text_.size() && !IsSeparator(text_[end])) ++end;
+    while (end > start + 1 && IsBlank(text_[end - 1])) --end;
     error = "\"" + text_.substr(start, end - start) + "\" is not a question code, a range such as 3-9, or all";
     return false;
   }

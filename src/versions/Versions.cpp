@@ -63,11 +63,19 @@ bool HeadingLine(const std::string& typed, std::size_t number, std::string& line
       problems.Say(which + " is not UTF-8 text");
       return false;
     }
+    if (cp < 0x20 || cp == 0x7F) {
+      problems.Say(which + " holds a control character");
+      return false;
+    }
     const int byte = cp437::FromUnicode(cp);
-    // Bytes below 32 and 127 would reach the printer as control codes.
-    if (cp < 0x20 || cp == 0x7F || byte < 0x20 || byte == 0x7F) {
-      const std::string shown = (cp < 0x20 || cp == 0x7F) ? "a control character" : "\"" + typed.substr(start, pos - start) + "\"";
-      problems.Say(which + ": " + shown + " cannot be printed (the printer's character set, CP437, has no such character)");
+    const std::string shown = "\"" + typed.substr(start, pos - start) + "\"";
+    if (byte < 0) {
+      problems.Say(which + ": the printer's character set (CP437) has no " + shown);
+      return false;
+    }
+    // The glyphs of bytes below 32 would reach the printer as control codes.
+    if (byte < 0x20 || byte == 0x7F) {
+      problems.Say(which + ": " + shown + " would reach the printer as a control code");
       return false;
     }
     line.push_back(static_cast<char>(byte));
