@@ -58,12 +58,18 @@ constexpr char kFormFeed = '\f';
 // "a,", "b," ... each followed by the choice text.
 //
 // Then, on a sheet of its own, the key: the heading lines; "Answer key,
-// versions A to C, seed 42" (or "Answer key, version A, seed 42"); and for
-// each version an empty line, "Version A, seed 42", the column titles
-// "Item  Code  Answer", and one line per item: its number in the version,
-// its code in the bank (both right-aligned under their titles) and its
-// answer in that version: T or F, or the letter its right choice is
-// printed under.
+// versions A to C, seed 42" ("version A" for one, "versions A and B" for
+// two); and for each version an empty line, "Version A, seed 42", the
+// column titles "Item  Code  Answer", and one line per item: its number in
+// the version, its code in the bank (both right-aligned under their
+// titles) and its answer in that version: T or F, or the letter its right
+// choice is printed under.
+//
+// Each version draws its questions: all those listed, or --pick of them;
+// shuffled questions come in a new order, unshuffled ones (picked or not)
+// in the order listed. The versions are drawn from one random source in
+// turn, A first, so the same seed, arguments and bank give the same
+// versions everywhere, and more versions leave the first ones as they were.
 //
 // The bank is read once, from its first question up to the last one listed
 // (to its end for "all"), keeping only the listed questions. Nothing is
@@ -71,7 +77,8 @@ constexpr char kFormFeed = '\f';
 // the result is 2 for bad arguments or codes outside the bank, 1 when there
 // is no bank. A code listed more than once is used once (a version never
 // holds a question twice), with a note to `err`; the result is then 0, as
-// after every printout.
+// after every printout. No file is written: answer.dat stays as the menus
+// left it.
 int RunVersions(const VersionsOptions& options, BankReader& bank, LineSink& printer, std::ostream& err);
 
 }  // namespace morva

@@ -204,6 +204,18 @@ TEST(VersionsTest, WithoutASeedOneIsChosenAndPrintedSoThatTheVersionsCanBePrinte
   for (std::uint64_t each : printout.keySeeds) EXPECT_EQ(each, seed);
   options.seed = seed;
   EXPECT_EQ(RunOn(options, bank).paper.lines, first.paper.lines);
+
+  // Fewer versions of the same seed: the first ones as they were.
+  options.versions = 2;
+  const Printout fewer = ReadPrintout(RunOn(options, bank).paper.lines, 0, true);
+  ASSERT_EQ(fewer.key.size(), 2u);
+  for (std::size_t v = 0; v < 2; ++v) {
+    EXPECT_EQ(fewer.key[v].size(), printout.key[v].size());
+    for (std::size_t n = 0; n < fewer.key[v].size() && n < printout.key[v].size(); ++n) {
+      EXPECT_EQ(fewer.key[v][n].code, printout.key[v][n].code);
+      EXPECT_EQ(fewer.key[v][n].answer, printout.key[v][n].answer);
+    }
+  }
 }
 
 // --- headings and repeated codes ---
