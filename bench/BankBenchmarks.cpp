@@ -86,32 +86,6 @@ void Reference(const std::vector<std::vector<Crossing>>& fetches) {
   for (const auto& files : fetches) Reference(files);
 }
 
-// The printer channel, a real file, opened as the program opens it.
-class PrinterFile {
- public:
-  PrinterFile() : path_((ScratchDirectory() / "printer.txt").string()) {
-    fs::remove(path_);
-    if (OpenPrinterDestination({path_.c_str(), nullptr}, printer_).error != 0) throw std::runtime_error("cannot open " + path_);
-  }
-  ~PrinterFile() {
-    printer_.reset();
-    fs::remove(path_);
-  }
-  Printer& printer() { return *printer_; }
-  // The paper of the last run thrown away; the channel stays open.
-  void Empty() {
-    if (::truncate(path_.c_str(), 0) != 0) throw std::runtime_error("cannot empty " + path_);
-  }
-  std::string Bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::string path_;
-  std::unique_ptr<Printer> printer_;
-};
-
 std::size_t LinesOf(const std::string& bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')); }
 
 // Runs a piece of the program; false (and the benchmark skipped) when it
@@ -175,33 +149,10 @@ void BM_MultipleChoiceFetchLast(benchmark::State& state) {
 
 // --- a fast-printing test of 100 codes over the 100,000-question bank ---
 
-// The codes a 16-bit number read can take stop at 32767: the hundred codes
-// are spread evenly up to there.
-std::vector<int> FastPrintingCodes() {
-  std::vector<int> codes;
-  for (int i = 1; i <= 100; ++i) codes.push_back(static_cast<int>((32767LL * i + 50) / 100));
-  return codes;
-}
-
-std::string Joined(const std::vector<int>& codes) {
-  std::string line;
-  for (int code : codes) {
-    if (!line.empty()) line += ' ';
-    line += std::to_string(code);
-  }
-  return line;
-}
-
 template <typename Mode>
 void FastPrinting(benchmark::State& state, const std::vector<std::vector<Crossing>>& fetches, Mode mode,
                   std::size_t fewestLines) {
-  const std::vector<int> codes = FastPrintingCodes();
-  // The count, then every code on one keyboard line, then a key other than
-  // "P" at the answer key offer.
-  std::string keys = std::to_string(codes.size());
-  keys += '\r';
-  keys += Joined(codes);
-  keys += "\rn";
+  const std::string keys = FastPrintingKeys(FastPrintingCodes());
   PrinterFile paper;
   Pacer pacer(state);
   std::uint64_t bytes = 0;

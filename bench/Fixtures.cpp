@@ -275,4 +275,40 @@ std::uint64_t CountLineEnds(const Crossing& file) {
   return ends;
 }
 
+std::vector<int> FastPrintingCodes() {
+  std::vector<int> codes;
+  for (int i = 1; i <= 100; ++i) codes.push_back(static_cast<int>((32767LL * i + 50) / 100));
+  return codes;
+}
+
+std::string FastPrintingKeys(const std::vector<int>& codes) {
+  std::string keys = std::to_string(codes.size());
+  keys += '\r';
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) keys += ' ';
+    keys += std::to_string(codes[i]);
+  }
+  keys += "\rn";
+  return keys;
+}
+
+PrinterFile::PrinterFile() : path_((ScratchDirectory() / "printer.txt").string()) {
+  fs::remove(path_);
+  if (OpenPrinterDestination({path_.c_str(), nullptr}, printer_).error != 0) throw std::runtime_error("cannot open " + path_);
+}
+
+PrinterFile::~PrinterFile() {
+  printer_.reset();
+  fs::remove(path_);
+}
+
+void PrinterFile::Empty() {
+  if (::truncate(path_.c_str(), 0) != 0) throw std::runtime_error("cannot empty " + path_);
+}
+
+std::string PrinterFile::Bytes() const {
+  std::ifstream in(path_, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace morva::bench

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "console/printer/Printer.h"
 
 namespace morva::bench {
 
@@ -40,5 +43,32 @@ std::uint64_t TotalBytes(const std::vector<Crossing>& files);
 // The speed limit of a streaming reader: the file read from its start
 // through a fixed buffer, its line ends counted with memchr, up to `bytes`.
 std::uint64_t CountLineEnds(const Crossing& file);
+
+// The hundred codes of the fast-printing figures. The codes a 16-bit number
+// read can take stop at 32767: they are spread evenly up to there.
+std::vector<int> FastPrintingCodes();
+
+// The keys that make a fast-printing test of `codes`: the count, then every
+// code on one keyboard line, then a key other than "P" at the answer key
+// offer.
+std::string FastPrintingKeys(const std::vector<int>& codes);
+
+// The printer channel, a real file, opened as the program opens it.
+class PrinterFile {
+ public:
+  PrinterFile();
+  ~PrinterFile();
+  PrinterFile(const PrinterFile&) = delete;
+  PrinterFile& operator=(const PrinterFile&) = delete;
+
+  Printer& printer() { return *printer_; }
+  // The paper of the last run thrown away; the channel stays open.
+  void Empty();
+  std::string Bytes() const;
+
+ private:
+  std::string path_;
+  std::unique_ptr<Printer> printer_;
+};
 
 }  // namespace morva::bench
