@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Terminal.h"
+#include "console/screen/Terminal.h"
 
 namespace morva::bench {
 

@@ -18,7 +18,7 @@
 #include "bank/TrueFalseBank.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
-#include "console/TextFile.h"
+#include "console/files/TextFile.h"
 #include "multiplechoice/MultipleChoiceFastPrinting.h"
 #include "truefalse/TrueFalseFastPrinting.h"
 #include "versions/Versions.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/DosError.h"
+#include "console/files/DosError.h"
 #include "console/ProgramEnd.h"
 
 namespace morva {

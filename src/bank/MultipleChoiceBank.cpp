@@ -1,6 +1,6 @@
 #include "bank/MultipleChoiceBank.h"
 
-#include "console/DosError.h"
+#include "console/files/DosError.h"
 #include "console/ProgramEnd.h"
 #include "console/files/GuardedCommit.h"
 

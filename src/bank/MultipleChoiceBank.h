@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/TextFile.h"
+#include "console/files/TextFile.h"
 
 namespace morva {
 

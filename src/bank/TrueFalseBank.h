@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/TextFile.h"
+#include "console/files/TextFile.h"
 
 namespace morva {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/Cp437.h"
-#include "console/DosError.h"
-#include "console/WholeNumber.h"
+#include "text/Cp437.h"
+#include "console/files/DosError.h"
+#include "console/keyboard/WholeNumber.h"
 
 namespace morva {
 namespace {

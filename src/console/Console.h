@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Colours.h"
-#include "console/KeyEvent.h"
+#include "console/screen/Colours.h"
+#include "console/keyboard/KeyEvent.h"
 #include "console/printer/Printer.h"
 #include "console/ProgramEnd.h"
-#include "console/ScreenBuffer.h"
-#include "console/Terminal.h"
+#include "console/screen/ScreenBuffer.h"
+#include "console/screen/Terminal.h"
 #include "console/files/Waiting.h"
 
 namespace morva {

@@ -1,6 +1,6 @@
 #include "pdf/PrintoutReader.h"
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 #include "text/Utf8.h"
 
 namespace morva::pdf {

@@ -1,7 +1,7 @@
 #include "shell/QuestionEntry.h"
 
 #include "console/Console.h"
-#include "console/TextFile.h"
+#include "console/files/TextFile.h"
 #include "shell/ScreenKit.h"
 
 namespace morva {

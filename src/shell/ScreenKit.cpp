@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/Console.h"
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 
 namespace morva::kit {
 

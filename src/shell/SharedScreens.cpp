@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/DosError.h"
+#include "console/files/DosError.h"
 #include "shell/ScreenKit.h"
 
 namespace morva {

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <span>
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 #include "text/Utf8.h"
 #include "versions/ChoiceOrder.h"
 #include "versions/CodeList.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/KeyDecoder.h"
+#include "console/keyboard/KeyDecoder.h"
 
 namespace morva {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/WholeNumber.h"
+#include "console/keyboard/WholeNumber.h"
 #include "support/ScriptedConsole.h"
 
 namespace morva::test {

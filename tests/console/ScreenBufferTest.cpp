@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/ScreenBuffer.h"
+#include "console/screen/ScreenBuffer.h"
 
 namespace morva {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "console/TextFile.h"
+#include "console/files/TextFile.h"
 #include "support/ScriptedConsole.h"
 
 namespace morva::test {

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 
 #ifndef MORVA_BINARY
 #error "MORVA_BINARY names the program under test"

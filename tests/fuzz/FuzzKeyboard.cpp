@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/KeyDecoder.h"
+#include "console/keyboard/KeyDecoder.h"
 
 namespace {
 

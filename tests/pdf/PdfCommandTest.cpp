@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 #include "pdf/PdfCommand.h"
 #include "support/ScriptedConsole.h"
 

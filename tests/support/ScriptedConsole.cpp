@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 
 namespace morva::test {
 

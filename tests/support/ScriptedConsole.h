@@ -11,7 +11,7 @@
 
 #include "console/Console.h"
 #include "console/printer/Printer.h"
-#include "console/Terminal.h"
+#include "console/screen/Terminal.h"
 
 namespace morva::test {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/DosError.h"
+#include "console/files/DosError.h"
 #include "console/files/FileOpen.h"
 #include "console/files/Waiting.h"
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/DosError.h"
+#include "console/files/DosError.h"
 #include "console/files/FileOpen.h"
 #include "console/files/Waiting.h"
 

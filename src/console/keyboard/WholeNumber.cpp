@@ -1,4 +1,4 @@
-#include "console/WholeNumber.h"
+#include "console/keyboard/WholeNumber.h"
 
 namespace morva {
 

@@ -1,4 +1,4 @@
-#include "console/DosError.h"
+#include "console/files/DosError.h"
 
 #include <cerrno>
 

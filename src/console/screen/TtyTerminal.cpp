@@ -1,4 +1,4 @@
-#include "console/TtyTerminal.h"
+#include "console/screen/TtyTerminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 
 // term.h defines macros with everyday names; none of them is used below.
 #undef lines

@@ -1,4 +1,4 @@
-#include "console/TextFile.h"
+#include "console/files/TextFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "console/DosError.h"
-#include "console/WholeNumber.h"
+#include "console/files/DosError.h"
+#include "console/keyboard/WholeNumber.h"
 
 namespace morva {
 namespace {

@@ -1,8 +1,8 @@
-#include "console/ScreenBuffer.h"
+#include "console/screen/ScreenBuffer.h"
 
 #include <algorithm>
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 
 namespace morva {
 

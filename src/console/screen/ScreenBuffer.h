@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Colours.h"
+#include "console/screen/Colours.h"
 
 namespace morva {
 

@@ -1,8 +1,8 @@
-#include "console/KeyDecoder.h"
+#include "console/keyboard/KeyDecoder.h"
 
 #include <cstdlib>
 
-#include "console/Cp437.h"
+#include "text/Cp437.h"
 
 namespace morva {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/KeyDecoder.h"
-#include "console/ScreenBuffer.h"
-#include "console/Terminal.h"
+#include "console/keyboard/KeyDecoder.h"
+#include "console/screen/ScreenBuffer.h"
+#include "console/screen/Terminal.h"
 
 namespace morva {
 

@@ -1,4 +1,4 @@
-#include "shell/Program.h"
+#include "app/Program.h"
 
 #include <csignal>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "console/Console.h"
-#include "console/TtyTerminal.h"
+#include "console/screen/TtyTerminal.h"
 #include "shell/MainMenu.h"
 
 namespace morva {

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/TtyTerminal.h"
-#include "shell/Program.h"
+#include "console/screen/TtyTerminal.h"
+#include "app/Program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/KeyEvent.h"
+#include "console/keyboard/KeyEvent.h"
 
 namespace morva {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/KeyEvent.h"
-#include "console/ScreenBuffer.h"
+#include "console/keyboard/KeyEvent.h"
+#include "console/screen/ScreenBuffer.h"
 
 namespace morva {
 
