@@ -8,7 +8,10 @@
 
 #include "console/Console.h"
 #include "console/screen/TtyTerminal.h"
+#include "heading/HeaderMaker.h"
+#include "multiplechoice/MultipleChoiceMenu.h"
 #include "shell/MainMenu.h"
+#include "truefalse/TrueFalseMenu.h"
 
 namespace morva {
 namespace {
@@ -27,14 +30,22 @@ class NoPrinter final : public Printer {
   int error_;
 };
 
+constexpr MainMenuEntry kMainMenu[] = {
+    {'1', MultipleChoiceMenu},
+    {'2', TrueFalseMenu},
+    {'3', HeaderMaker},
+};
+
 int RunMenus(Console& console, int printerError) {
   if (printerError != 0) RaiseFatalIoError(printerError, "OpenPrinterChannel");
   if (!ShowTitleScreen(console)) return 0;
-  MainMenu(console);
+  MainMenu(console, kMainMenu);
   return 0;
 }
 
 }  // namespace
+
+std::span<const MainMenuEntry> MainMenuEntries() { return kMainMenu; }
 
 int RunProgram() {
   if (PrinterTimeoutSeconds(std::getenv("MORVA_PRINTER_TIMEOUT")) < 0) {

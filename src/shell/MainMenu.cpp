@@ -4,10 +4,7 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "heading/HeaderMaker.h"
-#include "multiplechoice/MultipleChoiceMenu.h"
 #include "shell/ScreenKit.h"
-#include "truefalse/TrueFalseMenu.h"
 
 namespace morva {
 namespace {
@@ -98,7 +95,7 @@ bool ShowTitleScreen(Console& console) {
   return key != 'q' && key != 'Q';
 }
 
-void MainMenu(Console& console) {
+void MainMenu(Console& console, std::span<const MainMenuEntry> entries) {
   static const std::vector<std::string> frame = MainMenuFrame();
   for (;;) {
     console.ClearScreen();
@@ -108,20 +105,10 @@ void MainMenu(Console& console) {
     console.MoveTo(31, 3);
     console.SetTextColour(DarkGrey);
     console.WriteLine("  M A I N  M E N U");
-    switch (console.ReadKey()) {
-      case '1':
-        MultipleChoiceMenu(console);
-        break;
-      case '2':
-        TrueFalseMenu(console);
-        break;
-      case '3':
-        HeaderMaker(console);
-        break;
-      case '5':
-        return;
-      default:
-        break;
+    const std::uint8_t key = console.ReadKey();
+    if (key == '5') return;
+    for (const MainMenuEntry& entry : entries) {
+      if (key == static_cast<std::uint8_t>(entry.key)) entry.run(console);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "shell/MainMenu.h"
 
+#include "app/Program.h"
 #include "support/ScriptedConsole.h"
 
 namespace morva::test {
@@ -13,7 +14,7 @@ class TitleAndMainMenu : public ConsoleTest {
   }
   RunResult RunProgram() {
     return Run([&](Console& c) {
-      if (ShowTitleScreen(c)) MainMenu(c);
+      if (ShowTitleScreen(c)) MainMenu(c, MainMenuEntries());
     });
   }
 };
