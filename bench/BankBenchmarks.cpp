@@ -119,7 +119,7 @@ void BM_TrueFalseFetchLast(benchmark::State& state) {
   // One reader for the whole run, opened anew for every fetch, as the test
   // generator does for every question.
   TrueFalseReader reader;
-  TrueFalseQuestion question;
+  Question question;
   bool found = true;
   for (auto _ : state) {
     pacer.Iteration([&] { Reference(files); },
@@ -136,11 +136,11 @@ void BM_MultipleChoiceFetchLast(benchmark::State& state) {
   const std::vector<Crossing> files = WholeMultipleChoiceBank(dir);
   Pacer pacer(state);
   MultipleChoiceReader reader;
-  MultipleChoiceQuestion question;
+  Question question;
   bool found = true;
   for (auto _ : state) {
     pacer.Iteration([&] { Reference(files); },
-                    [&] { found = reader.Open(true) && reader.Fetch(size, question) && found; });
+                    [&] { found = reader.Open() && reader.Fetch(size, question) && found; });
   }
   reader.Close();
   if (!found || question.count < 3 || question.count > 5) state.SkipWithError("the last question was not found");

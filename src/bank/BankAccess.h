@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "bank/Question.h"
 
 namespace morva {
@@ -21,12 +23,15 @@ class BankReader {
   virtual void Close() = 0;
 };
 
-// A bank that whole questions are appended to, each through the guarded
-// commit: on the disk, under the bank's lock, when Append returns.
+// A bank that whole questions are appended to through the guarded commit:
+// all of the questions of one call together, on the disk and under the
+// bank's lock when it returns. 2 (as the fatal I/O error) when there is no
+// bank to append to.
 class BankAppender {
  public:
   virtual ~BankAppender() = default;
-  virtual void Append(const Question& question) = 0;
+  virtual void Append(std::span<const Question> questions) = 0;
+  void Append(const Question& question) { Append(std::span<const Question>(&question, 1)); }
 };
 
 }  // namespace morva

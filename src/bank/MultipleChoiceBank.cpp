@@ -1,7 +1,8 @@
 #include "bank/MultipleChoiceBank.h"
 
-#include "console/files/DosError.h"
+#include "bank/StoredText.h"
 #include "console/ProgramEnd.h"
+#include "console/files/DosError.h"
 #include "console/files/GuardedCommit.h"
 
 namespace morva {
@@ -15,6 +16,40 @@ std::array<TextFile, 3> Files(const char* const (&names)[3], FileRole role) {
 }
 
 }  // namespace
+
+void MultipleChoiceAppender::Append(std::span<const Question> questions) {
+  constexpr const char* kPlace = "MultipleChoiceBank.Commit";
+  std::string lines;
+  std::string choiceLines[3];
+  for (const Question& q : questions) {
+    const int count = static_cast<int>(q.choices.size());
+    const int file = ChoiceFileOf(count);
+    if (file < 0) continue;  // no such question can be stored
+    for (const std::string& choice : q.choices) {
+      AppendStoredText(choiceLines[file], choice);
+      choiceLines[file] += "\r\n";
+    }
+    lines.push_back(static_cast<char>('0' + count));
+    lines.push_back(' ');
+    lines.push_back(static_cast<char>(q.answer));
+    lines.push_back(' ');
+    AppendStoredText(lines, q.text);
+    lines += "\r\n";
+  }
+  // The files are opened by name for every commit, so what replaced them
+  // meanwhile gets the questions; the choice lines reach the disk before the
+  // question lines that claim them.
+  GuardedCommit commit;
+  Require(commit.Lock(), kPlace);
+  for (int file = 0; file < 3; ++file) {
+    if (choiceLines[file].empty()) continue;
+    Require(commit.Open(kChoiceFiles[file]), kPlace);
+    commit.Add(kChoiceFiles[file], choiceLines[file]);
+  }
+  Require(commit.Open(kQuestionFile), kPlace);
+  commit.Add(kQuestionFile, lines);
+  Require(commit.Commit(), kPlace);
+}
 
 MultipleChoiceBank::MultipleChoiceBank()
     : scratchQuestion_(kScratchQuestion, FileRole::Own), scratchChoices_(Files(kScratchChoices, FileRole::Own)) {}
@@ -32,7 +67,7 @@ bool MultipleChoiceBank::OpenForAppend() {
   constexpr const char* kPlace = "MultipleChoiceBank.OpenForAppend";
   GuardedCommit commit;
   Require(commit.Lock(), kPlace);
-  int rc = commit.Open(kQuestionFile);
+  const int rc = commit.Open(kQuestionFile);
   // Only a missing bank means "no bank yet": any other failure must not
   // lead to erasing a bank that is there.
   if (rc == dos::kFileNotFound) return false;
@@ -44,61 +79,41 @@ bool MultipleChoiceBank::OpenForAppend() {
 void MultipleChoiceBank::StartQuestion() {
   Require(scratchQuestion_.Create(), "MultipleChoiceBank.StartQuestion");
   for (TextFile& file : scratchChoices_) Require(file.Create(), "MultipleChoiceBank.StartQuestion");
-  stagedCount_ = 0;
-  stagedLine_.clear();
-  stagedChoices_.clear();
+  staged_ = Question{};
 }
 
 void MultipleChoiceBank::StageCount(int count) {
-  stagedCount_ = count;
   const char staged[2] = {static_cast<char>('0' + count), ' '};
   Require(scratchQuestion_.Write(std::string_view(staged, 2)), "MultipleChoiceBank.StageCount");
-  stagedLine_.append(staged, 2);
+  staged_.count = count;
 }
 
 void MultipleChoiceBank::StageAnswer(std::uint8_t letter) {
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<std::uint8_t>(letter - 'A' + 'a');
   const char staged[2] = {static_cast<char>(letter), ' '};
   Require(scratchQuestion_.Write(std::string_view(staged, 2)), "MultipleChoiceBank.StageAnswer");
-  stagedLine_.append(staged, 2);
+  staged_.answer = letter;
 }
 
 void MultipleChoiceBank::StageText(std::string_view text) {
   Require(scratchQuestion_.WriteLine(text), "MultipleChoiceBank.StageText");
-  stagedLine_ += text;
+  staged_.text = text;
 }
 
 void MultipleChoiceBank::StageChoice(std::string_view text) {
-  Require(scratchChoices_[ChoiceFileOf(stagedCount_)].WriteLine(text), "MultipleChoiceBank.StageChoice");
-  stagedChoices_.emplace_back(text);
+  Require(scratchChoices_[ChoiceFileOf(staged_.count)].WriteLine(text), "MultipleChoiceBank.StageChoice");
+  staged_.choices.emplace_back(text);
 }
 
 void MultipleChoiceBank::Commit() {
   constexpr const char* kPlace = "MultipleChoiceBank.Commit";
-  const char* choiceFile = kChoiceFiles[ChoiceFileOf(stagedCount_)];
-
-  // The scratch files are written out, but the record committed is the one
-  // staged here, not read back: another entry in the same directory creates
-  // and writes the same scratch files meanwhile.
+  // The scratch files are written out, but the question committed is the
+  // one staged here, not read back: another entry in the same directory
+  // creates and writes the same scratch files meanwhile.
   Require(scratchQuestion_.Close(), kPlace);
   for (TextFile& file : scratchChoices_) Require(file.Close(), kPlace);
-
-  // The files are opened by name for every commit, so what replaced them
-  // meanwhile gets the question; the choice lines reach the disk before the
-  // question line that claims them.
-  GuardedCommit commit;
-  Require(commit.Lock(), kPlace);
-  Require(commit.Open(choiceFile), kPlace);
-  Require(commit.Open(kQuestionFile), kPlace);
-  std::string choices;
-  for (int i = 0; i < stagedCount_; ++i) {
-    const std::size_t staged = static_cast<std::size_t>(i);
-    if (staged < stagedChoices_.size()) choices += stagedChoices_[staged];
-    choices += "\r\n";
-  }
-  commit.Add(choiceFile, choices);
-  commit.Add(kQuestionFile, stagedLine_ + "\r\n");
-  Require(commit.Commit(), kPlace);
+  staged_.choices.resize(static_cast<std::size_t>(staged_.count));
+  MultipleChoiceAppender().Append(staged_);
 }
 
 void MultipleChoiceBank::CloseAll() {
@@ -107,13 +122,12 @@ void MultipleChoiceBank::CloseAll() {
   for (TextFile& file : scratchChoices_) Require(file.Close(), kPlace);
 }
 
-MultipleChoiceReader::MultipleChoiceReader()
-    : question_(kQuestionFile, FileRole::Bank), choices_(Files(kChoiceFiles, FileRole::Bank)) {}
+MultipleChoiceReader::MultipleChoiceReader(Choices choices)
+    : wanted_(choices), question_(kQuestionFile, FileRole::Bank), choices_(Files(kChoiceFiles, FileRole::Bank)) {}
 
-
-bool MultipleChoiceReader::Open(bool withChoices) {
+bool MultipleChoiceReader::Open() {
   if (question_.OpenForRead() != 0) return false;
-  if (withChoices) {
+  if (wanted_ == Choices::Read) {
     for (TextFile& file : choices_) Require(file.OpenForRead(), "MultipleChoiceBank.Open");
   }
   return true;
@@ -134,41 +148,48 @@ std::int16_t MultipleChoiceReader::ReadCount() {
   return count;
 }
 
-bool MultipleChoiceReader::ReadQuestionLine(MultipleChoiceQuestion& question) {
+bool MultipleChoiceReader::ReadQuestionLine(Question& question) {
   constexpr const char* kPlace = "MultipleChoiceBank.Read";
   question.count = ReadCount();
-  Require(question_.ReadChar(question.separator), kPlace);
+  std::uint8_t afterCount;
+  Require(question_.ReadChar(afterCount), kPlace);
   Require(question_.ReadChar(question.answer), kPlace);
-  Require(question_.ReadLine(question.text), kPlace);
+  Require(question_.ReadLine(line_), kPlace);
+  TakeTextAsRead(line_, question);
+  question.choices.clear();
   return question.answer != TextFile::kEndOfFile;
 }
 
-bool MultipleChoiceReader::Fetch(int code, MultipleChoiceQuestion& question) {
+void MultipleChoiceReader::ReadChoices(Question& question) {
+  const int file = ChoiceFileOf(question.count);
+  if (file < 0 || wanted_ == Choices::Skip) return;
+  question.choices.resize(static_cast<std::size_t>(question.count));
+  for (std::string& choice : question.choices) Require(choices_[file].ReadLine(choice), "MultipleChoiceBank.Read");
+}
+
+bool MultipleChoiceReader::Next(Question& question) {
+  if (AtEnd() || !ReadQuestionLine(question)) return false;
+  ReadChoices(question);
+  return true;
+}
+
+bool MultipleChoiceReader::Fetch(long code, Question& question) {
   constexpr const char* kPlace = "MultipleChoiceBank.Read";
   if (code < 1) return false;
   Require(question_.Rewind(), kPlace);
-  for (TextFile& file : choices_) Require(file.Rewind(), kPlace);
-  for (int record = 1; record <= code; ++record) {
+  if (wanted_ == Choices::Read) {
+    for (TextFile& file : choices_) Require(file.Rewind(), kPlace);
+  }
+  for (long record = 1; record < code; ++record) {
     if (AtEnd()) return false;
-    const bool wanted = record == code;
-    int count;
-    if (wanted) {
-      if (!ReadQuestionLine(question)) return false;
-      count = question.count;
-    } else {
-      count = ReadCount();
-      Require(question_.SkipLine(), kPlace);
-    }
-    const int file = ChoiceFileOf(count);
-    if (file < 0) continue;
-    if (wanted) {
-      for (int i = 0; i < count; ++i) Require(choices_[file].ReadLine(question.choices[i]), kPlace);
-    } else {
+    const int count = ReadCount();
+    Require(question_.SkipLine(), kPlace);
+    if (const int file = ChoiceFileOf(count); file >= 0 && wanted_ == Choices::Read) {
       std::uint64_t skipped;
       Require(choices_[file].SkipLines(static_cast<std::uint64_t>(count), skipped), kPlace);
     }
   }
-  return true;
+  return Next(question);
 }
 
 void MultipleChoiceReader::Close() {

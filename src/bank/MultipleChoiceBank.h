@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bank/BankAccess.h"
 #include "console/files/TextFile.h"
 
 namespace morva {
@@ -30,6 +31,14 @@ inline int ChoiceFileOf(int count) {
 }
 }  // namespace multiplechoice
 
+// Whole questions added to the bank: every choice line on the disk before
+// the question line that claims it, under the bank's lock.
+class MultipleChoiceAppender final : public BankAppender {
+ public:
+  using BankAppender::Append;
+  void Append(std::span<const Question> questions) override;
+};
+
 // The entry's side of the bank.
 class MultipleChoiceBank {
  public:
@@ -43,52 +52,40 @@ class MultipleChoiceBank {
   void StageAnswer(std::uint8_t letter);  // stored in lower case
   void StageText(std::string_view text);
   void StageChoice(std::string_view text);
-  // Choice lines first, on the disk, then the question line, on the disk,
-  // through the guarded commit: a commit cut short is rolled back by
-  // whoever takes the bank's lock next.
+  // The staged question added to the bank: on the disk when it returns.
   void Commit();
   void CloseAll();
 
  private:
   TextFile scratchQuestion_;
   std::array<TextFile, 3> scratchChoices_;
-  int stagedCount_ = 0;
-  std::string stagedLine_;  // the record as staged in the scratch files
-  std::vector<std::string> stagedChoices_;
+  Question staged_;  // as staged in the scratch files
 };
 
-// A question record as read. Choices beyond the count keep what an earlier
-// fetch left in them; nothing prints them.
-struct MultipleChoiceQuestion {
-  std::int16_t count = 0;
-  std::uint8_t separator = 0;
-  std::uint8_t answer = 0;
-  std::string text;  // begins with the blank after the answer letter
-  std::array<std::string, 5> choices;
-};
-
-// The readers' side: the listing reads question lines only; the test
-// generators read whole records.
-class MultipleChoiceReader {
+// The readers' side. The listing reads question lines only (mcquest.dat);
+// everything else reads whole questions.
+class MultipleChoiceReader final : public BankReader {
  public:
-  MultipleChoiceReader();
+  enum class Choices { Read, Skip };
+  explicit MultipleChoiceReader(Choices choices = Choices::Read);
 
-  // mcquest.dat at its first line (false when it cannot be opened); with
-  // choices, the three choice files too.
-  bool Open(bool withChoices);
-  bool AtEnd();
-  // false when what was left was no question: a last line cut short
-  // before its answer letter.
-  bool ReadQuestionLine(MultipleChoiceQuestion& question);
-  // Question `code`, from the first lines of all four files on; false
-  // (nothing read) when the bank has no question with that code.
-  bool Fetch(int code, MultipleChoiceQuestion& question);
-  void Close();
+  bool Open() override;
+  // False too for what is no question: a last line cut short before its
+  // answer letter.
+  bool Next(Question& question) override;
+  bool Fetch(long code, Question& question) override;
+  void Close() override;
 
  private:
+  bool AtEnd();
   std::int16_t ReadCount();
+  bool ReadQuestionLine(Question& question);
+  void ReadChoices(Question& question);
+
+  Choices wanted_;
   TextFile question_;
   std::array<TextFile, 3> choices_;
+  std::string line_;
 };
 
 }  // namespace morva

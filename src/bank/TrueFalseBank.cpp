@@ -1,23 +1,45 @@
 #include "bank/TrueFalseBank.h"
 
-#include "console/files/DosError.h"
+#include "bank/StoredText.h"
 #include "console/ProgramEnd.h"
+#include "console/files/DosError.h"
 #include "console/files/GuardedCommit.h"
 
 namespace morva {
 
-TrueFalseBank::TrueFalseBank() : scratch_(truefalse::kScratchFile, FileRole::Own) {}
+using namespace truefalse;
+
+void TrueFalseAppender::Append(std::span<const Question> questions) {
+  constexpr const char* kPlace = "TrueFalseBank.Commit";
+  std::string lines;
+  for (const Question& q : questions) {
+    lines.push_back(static_cast<char>(q.answer));
+    lines.push_back(' ');
+    AppendStoredText(lines, q.text);
+    lines += "\r\n";
+  }
+  // The bank is opened by its name for every commit: whatever replaced it
+  // meanwhile (an editor that saves by renaming) gets the questions, and a
+  // bank that is gone is an error before a question is said to be saved.
+  GuardedCommit commit;
+  Require(commit.Lock(), kPlace);
+  Require(commit.Open(kBankFile), kPlace);
+  commit.Add(kBankFile, lines);
+  Require(commit.Commit(), kPlace);
+}
+
+TrueFalseBank::TrueFalseBank() : scratch_(kScratchFile, FileRole::Own) {}
 
 void TrueFalseBank::Erase() {
   GuardedCommit commit;
   Require(commit.Lock(), "TrueFalseBank.Erase");
-  Require(commit.Empty(truefalse::kBankFile), "TrueFalseBank.Erase");
+  Require(commit.Empty(kBankFile), "TrueFalseBank.Erase");
 }
 
 bool TrueFalseBank::OpenForAppend() {
   GuardedCommit commit;
   Require(commit.Lock(), "TrueFalseBank.OpenForAppend");
-  int rc = commit.Open(truefalse::kBankFile);
+  const int rc = commit.Open(kBankFile);
   // Only a missing bank means "no bank yet": any other failure must not
   // lead to erasing a bank that is there.
   if (rc == dos::kFileNotFound) return false;
@@ -27,62 +49,58 @@ bool TrueFalseBank::OpenForAppend() {
 
 void TrueFalseBank::StartQuestion() {
   Require(scratch_.Create(), "TrueFalseBank.StartQuestion");
-  staged_.clear();
+  staged_ = Question{};
 }
 
 void TrueFalseBank::StageAnswer(std::uint8_t letter) {
   const char staged[2] = {static_cast<char>(letter), ' '};
   Require(scratch_.Write(std::string_view(staged, 2)), "TrueFalseBank.StageAnswer");
-  staged_.append(staged, 2);
+  staged_.answer = letter;
 }
 
 void TrueFalseBank::StageText(std::string_view text) {
   Require(scratch_.WriteLine(text), "TrueFalseBank.StageText");
-  staged_ += text;
+  staged_.text = text;
 }
 
 void TrueFalseBank::Commit() {
-  constexpr const char* kPlace = "TrueFalseBank.Commit";
-  // The scratch file is written out, but the line committed is the one
-  // staged here, not read back: another entry in the same directory
-  // creates and writes the same scratch file meanwhile.
-  Require(scratch_.Close(), kPlace);
-  // The bank is opened by its name for every commit: whatever replaced it
-  // meanwhile (an editor that saves by renaming) gets the question, and a
-  // bank that is gone is an error before the question is said to be saved.
-  GuardedCommit commit;
-  Require(commit.Lock(), kPlace);
-  Require(commit.Open(truefalse::kBankFile), kPlace);
-  commit.Add(truefalse::kBankFile, staged_ + "\r\n");
-  Require(commit.Commit(), kPlace);
+  // The scratch file is written out, but the question committed is the one
+  // staged here, not read back: another entry in the same directory creates
+  // and writes the same scratch file meanwhile.
+  Require(scratch_.Close(), "TrueFalseBank.Commit");
+  TrueFalseAppender().Append(staged_);
 }
 
 void TrueFalseBank::CloseAll() { Require(scratch_.Close(), "TrueFalseBank.Close"); }
 
-TrueFalseReader::TrueFalseReader() : bank_(truefalse::kBankFile, FileRole::Bank) {}
+TrueFalseReader::TrueFalseReader() : bank_(kBankFile, FileRole::Bank) {}
 
 bool TrueFalseReader::Open() { return bank_.OpenForRead() == 0; }
 
-bool TrueFalseReader::AtEnd() {
+void TrueFalseReader::Read(Question& question) {
+  Require(bank_.ReadChar(question.answer), "TrueFalseBank.Read");
+  Require(bank_.ReadLine(line_), "TrueFalseBank.Read");
+  TakeTextAsRead(line_, question);
+  question.choices.clear();
+  question.count = 0;
+}
+
+bool TrueFalseReader::Next(Question& question) {
   bool atEnd;
   Require(bank_.AtEnd(atEnd), "TrueFalseBank.Read");
-  return atEnd;
+  if (atEnd) return false;
+  Read(question);
+  return true;
 }
 
-void TrueFalseReader::ReadNext(TrueFalseQuestion& question) {
-  Require(bank_.ReadChar(question.answer), "TrueFalseBank.Read");
-  Require(bank_.ReadLine(question.text), "TrueFalseBank.Read");
-}
-
-bool TrueFalseReader::Fetch(int code, TrueFalseQuestion& question) {
+bool TrueFalseReader::Fetch(long code, Question& question) {
   if (code < 1) return false;
   Require(bank_.Rewind(), "TrueFalseBank.Read");
   const std::uint64_t before = static_cast<std::uint64_t>(code) - 1;
   std::uint64_t skipped;
   Require(bank_.SkipLines(before, skipped), "TrueFalseBank.Read");
-  if (skipped < before || AtEnd()) return false;
-  ReadNext(question);
-  return true;
+  if (skipped < before) return false;
+  return Next(question);
 }
 
 void TrueFalseReader::Close() { Require(bank_.Close(), "TrueFalseBank.Close"); }

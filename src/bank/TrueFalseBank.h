@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "bank/BankAccess.h"
 #include "console/files/TextFile.h"
 
 namespace morva {
@@ -16,6 +17,14 @@ constexpr const char* kBankFile = "tfquest.dat";
 constexpr const char* kScratchFile = "tftem.dat";
 }  // namespace truefalse
 
+// Whole questions added to the bank: one write under the bank's lock, so
+// two writers at once never mix lines.
+class TrueFalseAppender final : public BankAppender {
+ public:
+  using BankAppender::Append;
+  void Append(std::span<const Question> questions) override;
+};
+
 // The entry's side of the bank: erase or append, stage, commit.
 class TrueFalseBank {
  public:
@@ -26,38 +35,30 @@ class TrueFalseBank {
   void StartQuestion();     // tftem.dat created empty
   void StageAnswer(std::uint8_t letter);  // "T " or "F", no line end yet
   void StageText(std::string_view text);  // the text and its line end
-  // Adds the staged line to the bank through the guarded commit: on the
-  // disk when it returns; two entries at once never mix lines.
+  // The staged question added to the bank: on the disk when it returns.
   void Commit();
   void CloseAll();
 
  private:
   TextFile scratch_;
-  std::string staged_;  // the question line as staged in the scratch file
+  Question staged_;  // as staged in the scratch file
 };
 
-// A question line as read: the answer letter, and the text after it (it
-// begins with the separator blank).
-struct TrueFalseQuestion {
-  std::uint8_t answer = 0;
-  std::string text;
-};
-
-// The readers' side: the listing, the test generator, the fast printing mode.
-class TrueFalseReader {
+// The readers' side: the listing, the test generator, the fast printing mode
+// and the commands beside the menus.
+class TrueFalseReader final : public BankReader {
  public:
   TrueFalseReader();
 
-  bool Open();  // at the first line; false when the bank cannot be opened
-  bool AtEnd();
-  void ReadNext(TrueFalseQuestion& question);
-  // Question `code` read from the first line on; false (nothing read) when
-  // the bank has no question with that code.
-  bool Fetch(int code, TrueFalseQuestion& question);
-  void Close();
+  bool Open() override;
+  bool Next(Question& question) override;
+  bool Fetch(long code, Question& question) override;
+  void Close() override;
 
  private:
+  void Read(Question& question);
   TextFile bank_;
+  std::string line_;
 };
 
 }  // namespace morva

@@ -1,11 +1,12 @@
 #include "multiplechoice/MultipleChoiceTestGenerator.h"
 
-#include "multiplechoice/MultipleChoiceTestBank.h"
+#include "bank/MultipleChoiceBank.h"
+#include "shell/TestMaking.h"
 
 namespace morva {
 
 void MultipleChoiceTestGenerator(Console& console) {
-  MultipleChoiceTestBank bank;
+  MultipleChoiceReader bank;
   RunTestGenerator(console, bank);
 }
 

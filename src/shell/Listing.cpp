@@ -5,24 +5,24 @@
 
 namespace morva {
 
-void RunListing(Console& console, ListingBank& bank) {
+void RunListing(Console& console, BankReader& bank, const ListingLayout& layout) {
   console.ClearScreen();
   if (!bank.Open()) {
     ShowNoDataScreen(console);
     return;
   }
-  if (!PrintOrAbort(console, bank.Heading())) {
+  if (!PrintOrAbort(console, layout.heading)) {
     bank.Close();
     return;
   }
-  console.Print(bank.Ruler());
+  console.Print(layout.ruler);
   console.Print("  ");
   // The codes go on past 32767, as far as the bank does.
-  for (long code = 1; !bank.AtEnd(); ++code) {
-    if (!bank.ReadNext()) break;
-    console.Print(bank.PrintedLine(code));
+  Question question;
+  for (long code = 1; bank.Next(question); ++code) {
+    console.Print(layout.line(code, question));
     console.Print("  ");
-    console.WriteLine(std::to_string(code) + ", " + bank.text());
+    console.WriteLine(std::to_string(code) + ", " + question.TextAsRead());
   }
   bank.Close();
 }

@@ -3,26 +3,21 @@
 #include <string>
 #include <string_view>
 
+#include "bank/BankAccess.h"
+
 namespace morva {
 
 class Console;
 
-// A bank as the question listing reads it; each bank says how its heading
-// and its lines look.
-class ListingBank {
- public:
-  virtual ~ListingBank() = default;
-  virtual bool Open() = 0;
-  virtual bool AtEnd() = 0;
-  virtual bool ReadNext() = 0;  // false: what was left was no question
-  virtual std::string_view Heading() const = 0;  // the printer test
-  virtual std::string_view Ruler() const = 0;
-  virtual std::string PrintedLine(long code) const = 0;
-  virtual const std::string& text() const = 0;  // the question text as read
-  virtual void Close() = 0;
+// How a bank's listing looks on paper: its heading (the printer test), the
+// ruler under it, and the printed line of a question.
+struct ListingLayout {
+  std::string_view heading;
+  std::string_view ruler;
+  std::string (*line)(long code, const Question& question);
 };
 
 // Prints the whole bank with the question codes, and shows it on the screen.
-void RunListing(Console& console, ListingBank& bank);
+void RunListing(Console& console, BankReader& bank, const ListingLayout& layout);
 
 }  // namespace morva

@@ -12,10 +12,6 @@ constexpr std::string_view kPrinterOnLine = "Please turn on your printer and mak
 constexpr std::string_view kKeyOffer1 = "If you want to print out the answer(s) of this test, please insert";
 constexpr std::string_view kKeyOffer2 = "printer paper(if necessary) and press \"P\".";
 
-void PrintTestLine(Console& console, TestBank& bank, int testNumber) {
-  console.Print(std::to_string(testNumber) + "," + bank.text());
-}
-
 bool WantsKey(Console& console) {
   std::uint8_t key = console.ReadKey();
   return key == 'p' || key == 'P';
@@ -38,14 +34,20 @@ class LongLines {
 
 // A bank without a single question gets the no-data screen, as a missing
 // one does: no code could ever be taken from it.
-bool OpenWithQuestions(TestBank& bank) {
+bool OpenWithQuestions(BankReader& bank, Question& question) {
   if (!bank.Open()) return false;
-  if (bank.Fetch(1)) return true;
+  if (bank.Fetch(1, question)) return true;
   bank.Close();
   return false;
 }
 
 }  // namespace
+
+void PrintTestQuestion(Console& console, long testNumber, const Question& question) {
+  console.Print(std::to_string(testNumber) + "," + question.TextAsRead());
+  char letter = 'a';
+  for (const std::string& choice : question.choices) console.Print(std::string(1, letter++) + "," + choice);
+}
 
 std::string NoSuchQuestionMessage(int code) {
   return "The MORVA has no question with the code " + std::to_string(code) + "!";
@@ -62,7 +64,8 @@ std::int16_t AskWholeNumber(Console& console, std::string_view prompt, bool disc
   }
 }
 
-void RunTestGenerator(Console& console, TestBank& bank) {
+void RunTestGenerator(Console& console, BankReader& bank) {
+  Question question;
   AnswerKeyFile key;
   key.Start();
   console.ClearScreen();
@@ -70,18 +73,17 @@ void RunTestGenerator(Console& console, TestBank& bank) {
   console.WriteLine(kPrinterOnLine);
   console.SetTextColour(Cyan);
   for (;;) {
-    if (!OpenWithQuestions(bank)) {
+    if (!OpenWithQuestions(bank, question)) {
       ShowNoDataScreen(console);
       key.Close();
       return;
     }
     std::int16_t code = AskWholeNumber(console, "Enter the code of the question that you prefer:", false);
-    if (bank.Fetch(code)) {
+    if (bank.Fetch(code, question)) {
       std::int16_t testNumber = AskWholeNumber(console, "What is the number of this question in this test?", true);
       PrintUntilAccepted(console, "  ");
-      PrintTestLine(console, bank, testNumber);
-      key.Record(bank.answer());
-      bank.PrintChoices(console);
+      PrintTestQuestion(console, testNumber, question);
+      key.Record(question.answer);
       key.Flush();
     } else {
       // Nothing is printed or recorded; the user may still stop here, so a
@@ -101,7 +103,8 @@ void RunTestGenerator(Console& console, TestBank& bank) {
   key.Close();
 }
 
-void RunFastPrinting(Console& console, TestBank& bank, FastKeyOffer offer) {
+void RunFastPrinting(Console& console, BankReader& bank, FastKeyOffer offer) {
+  Question question;
   console.ClearScreen();
   console.SetTextColour(Red);
   console.WriteLine("                           FAST PRINTING MODE                    ");
@@ -118,7 +121,7 @@ void RunFastPrinting(Console& console, TestBank& bank, FastKeyOffer offer) {
   key.Start();
   LongLines longLines(console);  // what was typed after the count goes here
   for (;;) {
-    if (!OpenWithQuestions(bank)) {
+    if (!OpenWithQuestions(bank, question)) {
       ShowNoDataScreen(console);
       key.Close();
       return;
@@ -129,15 +132,14 @@ void RunFastPrinting(Console& console, TestBank& bank, FastKeyOffer offer) {
       ShowInvalidValueBox(console);
       throw ProgramEnd{0, ""};
     }
-    if (!bank.Fetch(code)) {
+    if (!bank.Fetch(code, question)) {
       console.WriteLine(NoSuchQuestionMessage(code));
       continue;
     }
-    key.Record(bank.answer());
+    key.Record(question.answer);
     ++testNumber;
     PrintUntilAccepted(console, " ");
-    PrintTestLine(console, bank, testNumber);
-    bank.PrintChoices(console);
+    PrintTestQuestion(console, testNumber, question);
     if (testNumber >= count) break;
   }
   key.Flush();

@@ -1,11 +1,12 @@
 #include "truefalse/TrueFalseTestGenerator.h"
 
-#include "truefalse/TrueFalseTestBank.h"
+#include "bank/TrueFalseBank.h"
+#include "shell/TestMaking.h"
 
 namespace morva {
 
 void TrueFalseTestGenerator(Console& console) {
-  TrueFalseTestBank bank;
+  TrueFalseReader bank;
   RunTestGenerator(console, bank);
 }
 

@@ -76,8 +76,8 @@ TEST_F(DamagedBankTest, AnEndOfFileMarkRightAfterACountEndsTheBankThere) {
   bool second = true;
   ASSERT_EQ(Run([&](Console&) {
               MultipleChoiceReader reader;
-              ASSERT_TRUE(reader.Open(true));
-              MultipleChoiceQuestion q;
+              ASSERT_TRUE(reader.Open());
+              Question q;
               second = reader.Fetch(2, q);
               reader.Close();
             }).kind,

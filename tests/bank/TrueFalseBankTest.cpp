@@ -24,11 +24,7 @@ class TrueFalseBankTest : public ConsoleTest {
     TrueFalseReader reader;
     Lines lines;
     EXPECT_TRUE(reader.Open());
-    while (!reader.AtEnd()) {
-      TrueFalseQuestion q;
-      reader.ReadNext(q);
-      lines.emplace_back(static_cast<char>(q.answer), q.text);
-    }
+    for (Question q; reader.Next(q);) lines.emplace_back(static_cast<char>(q.answer), q.TextAsRead());
     reader.Close();
     return lines;
   }
@@ -149,12 +145,12 @@ TEST_F(TrueFalseBankTest, FetchReadsFromTheFirstLineEveryTimeAndRefusesCodesOuts
   WriteFile("tfquest.dat", "T one\r\nF two\r\nT three");
   TrueFalseReader reader;
   ASSERT_TRUE(reader.Open());
-  TrueFalseQuestion q;
+  Question q;
   for (auto [code, answer, text] : {std::tuple{3, 'T', " three"}, std::tuple{1, 'T', " one"},
                                     std::tuple{2, 'F', " two"}, std::tuple{2, 'F', " two"}}) {
     ASSERT_TRUE(reader.Fetch(code, q)) << code;
     EXPECT_EQ(q.answer, answer) << code;
-    EXPECT_EQ(q.text, text) << code;
+    EXPECT_EQ(q.TextAsRead(), text) << code;
   }
   for (int code : {0, -1, 4, 32767}) EXPECT_FALSE(reader.Fetch(code, q)) << code;
   reader.Close();

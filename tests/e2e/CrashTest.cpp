@@ -268,19 +268,16 @@ class CrashTest : public E2eTest {
       TrueFalseReader reader;
       ASSERT_TRUE(reader.Open()) << context;
       std::size_t count = 0;
-      while (!reader.AtEnd()) {
-        TrueFalseQuestion q;
-        reader.ReadNext(q);
+      for (Question q; reader.Next(q); ++count) {
         ASSERT_LT(count, bank.size()) << context;
-        EXPECT_EQ(std::string(1, static_cast<char>(q.answer)) + q.text, bank[count]) << context;
-        ++count;
+        EXPECT_EQ(std::string(1, static_cast<char>(q.answer)) + q.TextAsRead(), bank[count]) << context;
       }
       EXPECT_EQ(count, bank.size()) << context;
       if (!bank.empty()) {
         const int code = 1 + Below(static_cast<int>(bank.size()));
-        TrueFalseQuestion q;
+        Question q;
         ASSERT_TRUE(reader.Fetch(code, q)) << context;
-        EXPECT_EQ(std::string(1, static_cast<char>(q.answer)) + q.text, bank[code - 1]) << context;
+        EXPECT_EQ(std::string(1, static_cast<char>(q.answer)) + q.TextAsRead(), bank[code - 1]) << context;
       }
       reader.Close();
     });
@@ -299,7 +296,7 @@ class CrashTest : public E2eTest {
                                   bool everyCode, const std::string& context) {
     InDirectory(dir(), [&] {
       MultipleChoiceReader reader;
-      ASSERT_TRUE(reader.Open(true)) << context;
+      ASSERT_TRUE(reader.Open()) << context;
       std::vector<int> codes;
       if (everyCode) {
         for (std::size_t c = 1; c <= bank.size(); ++c) codes.push_back(static_cast<int>(c));
@@ -307,15 +304,13 @@ class CrashTest : public E2eTest {
         codes = {static_cast<int>(bank.size()), 1 + Below(static_cast<int>(bank.size()))};
       }
       for (int code : codes) {
-        MultipleChoiceQuestion q;
+        Question q;
         ASSERT_TRUE(reader.Fetch(code, q)) << context << ": code " << code;
-        EXPECT_EQ(std::to_string(q.count) + static_cast<char>(q.separator) + static_cast<char>(q.answer) + q.text,
-                  bank[code - 1])
+        EXPECT_EQ(std::to_string(q.count) + " " + static_cast<char>(q.answer) + q.TextAsRead(), bank[code - 1])
             << context << ": code " << code;
-        std::vector<std::string> got(q.choices.begin(), q.choices.begin() + std::max<int>(0, q.count));
-        EXPECT_EQ(got, records[code - 1]) << context << ": the choices of code " << code;
+        EXPECT_EQ(q.choices, records[code - 1]) << context << ": the choices of code " << code;
       }
-      MultipleChoiceQuestion q;
+      Question q;
       EXPECT_FALSE(reader.Fetch(static_cast<int>(bank.size()) + 1, q)) << context;
       reader.Close();
     });

@@ -1,16 +1,19 @@
-// Hostile bank files: whatever they hold, the readers end in a question, in
-// "no such question" or in the fatal I/O error, in fixed memory.
+// Hostile bank files and a hostile journal: whatever they hold, the readers
+// end in a question, in "no such question" or in the fatal I/O error, in
+// fixed memory, and a journal's roll back cuts nothing but bank files.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "bank/MultipleChoiceBank.h"
 #include "bank/TrueFalseBank.h"
 #include "console/ProgramEnd.h"
+#include "console/files/GuardedCommit.h"
 
 namespace {
 
@@ -41,6 +44,16 @@ void Guarded(F&& f) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/morva-fuzz-XXXXXX";
   if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
+  // Last, as it may cut the banks: the roll back of a planted journal.
+  WriteFile("innocent.txt", "not a bank\r\n");
+  WriteFile(morva::GuardedCommit::kJournalFile, journal);
+  {
+    morva::GuardedCommit commit;
+    if (commit.Lock() != 0) std::abort();
+  }
+  std::ifstream innocent("innocent.txt", std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(innocent)), std::istreambuf_iterator<char>());
+  if (kept != "not a bank\r\n") std::abort();
   return 0;
 }
 
@@ -50,29 +63,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(morva::truefalse::kBankFile, questions);
   WriteFile(morva::multiplechoice::kQuestionFile, questions);
   for (const char* name : morva::multiplechoice::kChoiceFiles) WriteFile(name, Part(rest));
+  const std::string_view journal = Part(rest);
 
   Guarded([] {
     morva::TrueFalseReader reader;
     if (!reader.Open()) return;
-    morva::TrueFalseQuestion q;
+    morva::Question q;
     long lines = 0;
-    while (!reader.AtEnd() && ++lines < 100000) reader.ReadNext(q);
+    while (++lines < 100000 && reader.Next(q)) {
+    }
     for (int code : {-1, 0, 1, 2, 7, 32767}) reader.Fetch(code, q);
     reader.Close();
   });
   Guarded([] {
     morva::MultipleChoiceReader reader;
-    if (!reader.Open(true)) return;
-    morva::MultipleChoiceQuestion q;
+    if (!reader.Open()) return;
+    morva::Question q;
     long lines = 0;
-    while (!reader.AtEnd() && ++lines < 100000) reader.ReadQuestionLine(q);
+    while (++lines < 100000 && reader.Next(q)) {
+    }
     for (int code : {-1, 0, 1, 2, 3, 9, 32767}) reader.Fetch(code, q);
     reader.Close();
   });
   Guarded([] {
-    // The append open repairs choice files by counting both sides.
-    morva::MultipleChoiceBank bank;
-    if (bank.OpenForAppend()) bank.CloseAll();
+    // The listing reads the question lines alone.
+    morva::MultipleChoiceReader reader(morva::MultipleChoiceReader::Choices::Skip);
+    if (!reader.Open()) return;
+    morva::Question q;
+    long lines = 0;
+    while (++lines < 100000 && reader.Next(q)) {
+    }
+    reader.Close();
   });
+  // Last, as it may cut the banks: the roll back of a planted journal.
+  WriteFile("innocent.txt", "not a bank\r\n");
+  WriteFile(morva::GuardedCommit::kJournalFile, journal);
+  {
+    morva::GuardedCommit commit;
+    if (commit.Lock() != 0) std::abort();
+  }
+  std::ifstream innocent("innocent.txt", std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(innocent)), std::istreambuf_iterator<char>());
+  if (kept != "not a bank\r\n") std::abort();
   return 0;
 }
