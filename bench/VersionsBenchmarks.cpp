@@ -18,7 +18,6 @@
 #include "bank/TrueFalseBank.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
-#include "console/files/TextFile.h"
 #include "multiplechoice/MultipleChoiceFastPrinting.h"
 #include "truefalse/TrueFalseFastPrinting.h"
 #include "versions/Versions.h"
@@ -31,73 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBankSize = 32767;
 constexpr int kVersions = 26;
-
-// Stand-ins for the bank readers of the commands, over the bank files in
-// the current directory, question by question. Texts lose the blank that
-// separates them from the answer letter.
-std::string WithoutSeparator(std::string text) {
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
-class TrueFalseFileReader final : public BankReader {
- public:
-  bool Open() override { return bank_.OpenForRead() == 0; }
-  bool Next(Question& question) override {
-    bool atEnd;
-    Require(bank_.AtEnd(atEnd), "bench.Read");
-    if (atEnd) return false;
-    Require(bank_.ReadChar(question.answer), "bench.Read");
-    Require(bank_.ReadLine(line_), "bench.Read");
-    question.text = WithoutSeparator(line_);
-    question.choices.clear();
-    return true;
-  }
-  bool Fetch(long, Question&) override { return false; }
-  void Close() override { Require(bank_.Close(), "bench.Close"); }
-
- private:
-  TextFile bank_{truefalse::kBankFile, FileRole::Bank};
-  std::string line_;
-};
-
-class MultipleChoiceFileReader final : public BankReader {
- public:
-  bool Open() override {
-    if (question_.OpenForRead() != 0) return false;
-    for (TextFile& file : choices_) Require(file.OpenForRead(), "bench.Open");
-    return true;
-  }
-  bool Next(Question& question) override {
-    bool atEnd;
-    Require(question_.SkipBlanks(), "bench.Read");
-    Require(question_.AtEnd(atEnd), "bench.Read");
-    if (atEnd) return false;
-    std::int16_t count;
-    std::uint8_t separator;
-    Require(question_.ReadInteger(count), "bench.Read");
-    Require(question_.ReadChar(separator), "bench.Read");
-    Require(question_.ReadChar(question.answer), "bench.Read");
-    Require(question_.ReadLine(line_), "bench.Read");
-    question.text = WithoutSeparator(line_);
-    const int file = multiplechoice::ChoiceFileOf(count);
-    question.choices.resize(file < 0 ? 0 : static_cast<std::size_t>(count));
-    for (std::string& choice : question.choices) Require(choices_[static_cast<std::size_t>(file)].ReadLine(choice), "bench.Read");
-    return true;
-  }
-  bool Fetch(long, Question&) override { return false; }
-  void Close() override {
-    Require(question_.Close(), "bench.Close");
-    for (TextFile& file : choices_) Require(file.Close(), "bench.Close");
-  }
-
- private:
-  TextFile question_{multiplechoice::kQuestionFile, FileRole::Bank};
-  TextFile choices_[3] = {TextFile(multiplechoice::kChoiceFiles[0], FileRole::Bank),
-                          TextFile(multiplechoice::kChoiceFiles[1], FileRole::Bank),
-                          TextFile(multiplechoice::kChoiceFiles[2], FileRole::Bank)};
-  std::string line_;
-};
 
 // The printout line by line to the printer channel, each line one write
 // ended by CR LF, as the channel delivers it.
@@ -181,11 +113,11 @@ void Versions(benchmark::State& state, BankKind kind, FastPrinting fastPrinting)
 }
 
 void BM_TrueFalseVersions(benchmark::State& state) {
-  Versions<TrueFalseFileReader>(state, BankKind::TrueFalse, TrueFalseFastPrinting);
+  Versions<TrueFalseReader>(state, BankKind::TrueFalse, TrueFalseFastPrinting);
 }
 
 void BM_MultipleChoiceVersions(benchmark::State& state) {
-  Versions<MultipleChoiceFileReader>(state, BankKind::MultipleChoice, MultipleChoiceFastPrinting);
+  Versions<MultipleChoiceReader>(state, BankKind::MultipleChoice, MultipleChoiceFastPrinting);
 }
 
 BENCHMARK(BM_TrueFalseVersions)->UseManualTime()->Unit(benchmark::kMicrosecond);
