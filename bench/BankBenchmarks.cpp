@@ -280,8 +280,9 @@ void BM_NumberRead(benchmark::State& state) {
     pacer.Iteration([&] { BlanksOf(line); },
                     [&] {
                       for (std::size_t i = 0; i < codes; ++i) {
-                        benchmark::DoNotOptimize(console.ReadNumber());
-                        bad += console.TakeIoResult() != 0;
+                        const Io<std::int16_t> number = console.ReadNumber();
+                        benchmark::DoNotOptimize(number.value);
+                        bad += number.error != 0;
                       }
                     });
     console.DiscardRestOfLine();

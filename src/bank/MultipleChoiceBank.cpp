@@ -137,23 +137,16 @@ bool MultipleChoiceReader::AtEnd() {
   // A question line starts with its count, which is read past blanks and
   // line ends: blank lines after the last question are not one more.
   Require(question_.SkipBlanks(), "MultipleChoiceBank.Read");
-  bool atEnd;
-  Require(question_.AtEnd(atEnd), "MultipleChoiceBank.Read");
-  return atEnd;
+  return Require(question_.AtEnd(), "MultipleChoiceBank.Read");
 }
 
-std::int16_t MultipleChoiceReader::ReadCount() {
-  std::int16_t count;
-  Require(question_.ReadInteger(count), "MultipleChoiceBank.Read");
-  return count;
-}
+std::int16_t MultipleChoiceReader::ReadCount() { return Require(question_.ReadInteger(), "MultipleChoiceBank.Read"); }
 
 bool MultipleChoiceReader::ReadQuestionLine(Question& question) {
   constexpr const char* kPlace = "MultipleChoiceBank.Read";
   question.count = ReadCount();
-  std::uint8_t afterCount;
-  Require(question_.ReadChar(afterCount), kPlace);
-  Require(question_.ReadChar(question.answer), kPlace);
+  Require(question_.ReadChar(), kPlace);  // the blank after the count
+  question.answer = Require(question_.ReadChar(), kPlace);
   Require(question_.ReadLine(line_), kPlace);
   TakeTextAsRead(line_, question);
   question.choices.clear();
@@ -185,8 +178,7 @@ bool MultipleChoiceReader::Fetch(long code, Question& question) {
     const int count = ReadCount();
     Require(question_.SkipLine(), kPlace);
     if (const int file = ChoiceFileOf(count); file >= 0 && wanted_ == Choices::Read) {
-      std::uint64_t skipped;
-      Require(choices_[file].SkipLines(static_cast<std::uint64_t>(count), skipped), kPlace);
+      Require(choices_[file].SkipLines(static_cast<std::uint64_t>(count)), kPlace);
     }
   }
   return Next(question);

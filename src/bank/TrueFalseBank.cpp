@@ -78,7 +78,7 @@ TrueFalseReader::TrueFalseReader() : bank_(kBankFile, FileRole::Bank) {}
 bool TrueFalseReader::Open() { return bank_.OpenForRead() == 0; }
 
 void TrueFalseReader::Read(Question& question) {
-  Require(bank_.ReadChar(question.answer), "TrueFalseBank.Read");
+  question.answer = Require(bank_.ReadChar(), "TrueFalseBank.Read");
   Require(bank_.ReadLine(line_), "TrueFalseBank.Read");
   TakeTextAsRead(line_, question);
   question.choices.clear();
@@ -86,9 +86,7 @@ void TrueFalseReader::Read(Question& question) {
 }
 
 bool TrueFalseReader::Next(Question& question) {
-  bool atEnd;
-  Require(bank_.AtEnd(atEnd), "TrueFalseBank.Read");
-  if (atEnd) return false;
+  if (Require(bank_.AtEnd(), "TrueFalseBank.Read")) return false;
   Read(question);
   return true;
 }
@@ -97,9 +95,7 @@ bool TrueFalseReader::Fetch(long code, Question& question) {
   if (code < 1) return false;
   Require(bank_.Rewind(), "TrueFalseBank.Read");
   const std::uint64_t before = static_cast<std::uint64_t>(code) - 1;
-  std::uint64_t skipped;
-  Require(bank_.SkipLines(before, skipped), "TrueFalseBank.Read");
-  if (skipped < before) return false;
+  if (Require(bank_.SkipLines(before), "TrueFalseBank.Read") < before) return false;
   return Next(question);
 }
 

@@ -5,7 +5,7 @@
 
 #include "text/Cp437.h"
 #include "console/files/DosError.h"
-#include "console/keyboard/WholeNumber.h"
+#include "text/WholeNumber.h"
 
 namespace morva {
 namespace {
@@ -23,8 +23,6 @@ constexpr std::uint8_t kCtrlF = 6;
 // screen is shown this often, so that it tells how far a long listing got.
 constexpr std::int64_t kPollIntervalMs = 20;
 constexpr std::int64_t kProgressIntervalMs = 100;
-
-bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
 std::string_view AsBytes(std::u8string_view text) {
   return {reinterpret_cast<const char*>(text.data()), text.size()};
@@ -249,20 +247,19 @@ void Console::DiscardRestOfLine() {
   linePos_ = line_.size();
 }
 
-std::int16_t Console::ReadNumber() {
+Io<std::int16_t> Console::ReadNumber() {
   for (;;) {
     EnsureTypedLine();
-    while (linePos_ < line_.size() && IsBlank(line_[linePos_])) ++linePos_;
+    while (linePos_ < line_.size() && NumberToken::EndsAt(static_cast<std::uint8_t>(line_[linePos_]))) ++linePos_;
     if (linePos_ < line_.size()) break;
   }
-  std::string token;
-  while (linePos_ < line_.size() && !IsBlank(line_[linePos_])) {
-    if (token.size() < kNumberCharacters) token.push_back(line_[linePos_]);
-    ++linePos_;
+  NumberToken token;
+  while (linePos_ < line_.size() && !NumberToken::EndsAt(static_cast<std::uint8_t>(line_[linePos_]))) {
+    token.Add(line_[linePos_++]);
   }
-  auto number = ParseWholeNumber(token);
-  ioResult_ = number ? 0 : dos::kInvalidNumericFormat;
-  return number ? LowWord(*number) : 0;
+  const auto number = token.Value();
+  if (!number) return {dos::kInvalidNumericFormat, 0};
+  return {0, *number};
 }
 
 void Console::SetLineBufferSize(std::size_t bytes) {
@@ -273,15 +270,15 @@ void Console::SetLineBufferSize(std::size_t bytes) {
 
 // --- printer ---
 
-std::string Console::Statement(std::string_view bytes, bool lineEnd) const {
+std::string Console::Statement(std::string_view line) const {
   std::string statement;
-  statement.reserve(bytes.size() + 2);
-  for (char c : bytes) {
+  statement.reserve(line.size() + 2);
+  for (char c : line) {
     const auto byte = static_cast<std::uint8_t>(c);
     // The printer takes code page 437 and has no glyphs for these bytes.
     statement.push_back(byte < 32 || byte == 127 ? cp437::ToNarrow(byte).ch : c);
   }
-  if (lineEnd) statement += "\r\n";
+  statement += "\r\n";
   return statement;
 }
 
@@ -292,21 +289,13 @@ int Console::Send(std::string_view statement) {
   return result;
 }
 
-int Console::PrintTested(std::string_view bytes, bool lineEnd) { return ioResult_ = Send(Statement(bytes, lineEnd)); }
+int Console::PrintTested(std::string_view line) { return Send(Statement(line)); }
 
 int Console::ResendTested() {
   const std::string rest = std::move(unsent_);
-  return ioResult_ = Send(rest);
+  return Send(rest);
 }
 
-void Console::Print(std::string_view bytes, bool lineEnd) {
-  Require(Send(Statement(bytes, lineEnd)), "PrinterChannel.Write");
-}
-
-int Console::TakeIoResult() {
-  int result = ioResult_;
-  ioResult_ = 0;
-  return result;
-}
+void Console::Print(std::string_view line) { Require(Send(Statement(line)), "PrinterChannel.Write"); }
 
 }  // namespace morva

@@ -13,6 +13,7 @@
 #include "console/ProgramEnd.h"
 #include "console/screen/ScreenBuffer.h"
 #include "console/screen/Terminal.h"
+#include "console/files/IoResult.h"
 #include "console/files/Waiting.h"
 
 namespace morva {
@@ -67,9 +68,9 @@ class Console final : public WaitWatcher {
   enum class LineRest { Keep, Discard };
   std::string ReadText(std::size_t maxLength, LineRest rest, std::size_t typingLimit = SIZE_MAX);
   void DiscardRestOfLine();
-  // A whole number, as a tested operation: its result is left for
-  // TakeIoResult (106 and the value 0 when the text is not a whole number).
-  std::int16_t ReadNumber();
+  // A whole number, as a tested operation: 106 and the value 0 when the
+  // text typed is not a whole number.
+  Io<std::int16_t> ReadNumber();
   // Replaces the keyboard line buffer; what was typed and not read is lost.
   void SetLineBufferSize(std::size_t bytes);
   std::size_t lineLimit() const { return lineBufferSize_ - 2; }
@@ -79,16 +80,13 @@ class Console final : public WaitWatcher {
   // by hand) goes out as a visible stand-in, never as a control code; only
   // the line end is one.
   //
-  // A tested write: its result is returned and left for TakeIoResult.
-  int PrintTested(std::string_view bytes, bool lineEnd = true);
+  // A tested write of a line: 0 or the DOS device error of the refusal.
+  [[nodiscard]] int PrintTested(std::string_view line);
   // After a refused tested write: sends what the printer has not yet taken
-  // of that statement, so that a line it took in part is not printed twice.
-  int ResendTested();
-  // An untested write: a refusal is the fatal I/O error.
-  void Print(std::string_view bytes, bool lineEnd = true);
-
-  // --- I/O result of the last tested operation; taking it clears it ---
-  int TakeIoResult();
+  // of that line, so that a line it took in part is not printed twice.
+  [[nodiscard]] int ResendTested();
+  // An untested write of a line: a refusal is the fatal I/O error.
+  void Print(std::string_view line);
 
  private:
   struct QueuedByte {
@@ -108,7 +106,7 @@ class Console final : public WaitWatcher {
   std::string EditLine(std::size_t limit);
   void EchoChar(std::uint8_t c, std::vector<EchoCell>& cells);
   void EraseEcho(std::vector<EchoCell>& cells);
-  std::string Statement(std::string_view bytes, bool lineEnd) const;
+  std::string Statement(std::string_view line) const;
   int Send(std::string_view statement);
 
   Terminal& terminal_;
@@ -126,7 +124,6 @@ class Console final : public WaitWatcher {
   std::string previousLine_;  // for Ctrl-D and Ctrl-F
 
   std::string unsent_;  // of the last refused tested write
-  int ioResult_ = 0;
   WaitWatcher* previousWatcher_ = nullptr;
 };
 

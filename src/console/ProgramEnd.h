@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/files/IoResult.h"
+
 namespace morva {
 
 // Ends the program from anywhere inside it: unwinds to main, which writes the
@@ -20,6 +22,13 @@ struct ProgramEnd {
 // Throws the fatal I/O error when an untested operation failed.
 inline void Require(int result, std::string_view place) {
   if (result != 0) RaiseFatalIoError(result, place);
+}
+
+// The same for an operation that reads something: the value read.
+template <class T>
+T Require(const Io<T>& result, std::string_view place) {
+  Require(result.error, place);
+  return result.value;
 }
 
 }  // namespace morva

@@ -45,8 +45,8 @@ void ShowPrinterOfflinePrompt(Console& console, OfflineForm form) {
   console.ReadKey();
 }
 
-void CheckIntegerEntry(Console& console, std::int16_t& status) {
-  if (console.TakeIoResult() != dos::kInvalidNumericFormat) {
+void CheckIntegerEntry(Console& console, int readResult, std::int16_t& status) {
+  if (readResult != dos::kInvalidNumericFormat) {
     status = kAccepted;
     return;
   }
@@ -88,20 +88,19 @@ void ShowInvalidValueBox(Console& console) {
   console.Pause(13250);
 }
 
-std::int16_t TakePrinterStatus(Console& console) {
-  if (console.TakeIoResult() == 0) return kAccepted;
+std::int16_t PrinterStatus(Console& console, int writeResult) {
+  if (writeResult == 0) return kAccepted;
   ShowPrinterOfflinePrompt(console, OfflineForm::Retry);
   return kRefused;
 }
 
 void PrintUntilAccepted(Console& console, std::string_view line) {
-  console.PrintTested(line);
-  while (TakePrinterStatus(console) != kAccepted) console.ResendTested();
+  int result = console.PrintTested(line);
+  while (PrinterStatus(console, result) != kAccepted) result = console.ResendTested();
 }
 
 bool PrintOrAbort(Console& console, std::string_view line) {
-  console.PrintTested(line);
-  if (console.TakeIoResult() == 0) return true;
+  if (console.PrintTested(line) == 0) return true;
   ShowPrinterOfflinePrompt(console, OfflineForm::Abort);
   return false;
 }

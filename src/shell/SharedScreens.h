@@ -21,16 +21,16 @@ void ShowNoDataScreen(Console& console);
 // Written in the text colour in effect; returns after a key.
 void ShowPrinterOfflinePrompt(Console& console, OfflineForm form);
 
-// Called right after a tested keyboard number read: status 4 (after the
+// Given the result of a tested keyboard number read: status 4 (after the
 // message and a key) when the text was not a whole number, 1 otherwise.
-void CheckIntegerEntry(Console& console, std::int16_t& status);
+void CheckIntegerEntry(Console& console, int readResult, std::int16_t& status);
 
 // The warning of the fast printing modes; returns 13.25 seconds later.
 void ShowInvalidValueBox(Console& console);
 
 // The printer test after a tested write: status 1 when the line was
 // printed, 4 (after the retry prompt and a key) when it must be sent again.
-std::int16_t TakePrinterStatus(Console& console);
+std::int16_t PrinterStatus(Console& console, int writeResult);
 
 // The printer test in its retry form: after each refusal, what the printer
 // has not taken of the line (and its line end) is sent again, until it is.

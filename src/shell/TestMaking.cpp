@@ -56,11 +56,11 @@ std::string NoSuchQuestionMessage(int code) {
 std::int16_t AskWholeNumber(Console& console, std::string_view prompt, bool discardRestOfLine) {
   for (;;) {
     console.WriteLine(prompt);
-    std::int16_t number = console.ReadNumber();
+    const Io<std::int16_t> number = console.ReadNumber();
     if (discardRestOfLine) console.DiscardRestOfLine();
     std::int16_t status;
-    CheckIntegerEntry(console, status);
-    if (status == kAccepted) return number;
+    CheckIntegerEntry(console, number.error, status);
+    if (status == kAccepted) return number.value;
   }
 }
 
@@ -126,8 +126,8 @@ void RunFastPrinting(Console& console, BankReader& bank, FastKeyOffer offer) {
       key.Close();
       return;
     }
-    std::int16_t code = console.ReadNumber();
-    if (console.TakeIoResult() != 0) {
+    const auto [error, code] = console.ReadNumber();
+    if (error != 0) {
       key.Flush();  // the answers of the questions printed so far are kept
       ShowInvalidValueBox(console);
       throw ProgramEnd{0, ""};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/keyboard/WholeNumber.h"
+#include "text/WholeNumber.h"
 #include "support/ScriptedConsole.h"
 
 namespace morva::test {
@@ -18,11 +18,10 @@ TEST_P(NumberRead, GivesValueAndIoResult) {
   const NumberCase& c = GetParam();
   terminal_.Type(c.typed);
   terminal_.Type("\r");
-  std::int16_t value = -1;
-  ASSERT_EQ(Run([&](Console& console) { value = console.ReadNumber(); }).kind, RunResult::Returned);
-  EXPECT_EQ(value, c.value) << c.typed;
-  EXPECT_EQ(console_.TakeIoResult(), c.result) << c.typed;
-  EXPECT_EQ(console_.TakeIoResult(), 0) << "taking the result clears it";
+  Io<std::int16_t> number{-1, -1};
+  ASSERT_EQ(Run([&](Console& console) { number = console.ReadNumber(); }).kind, RunResult::Returned);
+  EXPECT_EQ(number.value, c.value) << c.typed;
+  EXPECT_EQ(number.error, c.result) << c.typed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, NumberRead, ::testing::Values(
@@ -52,9 +51,10 @@ TEST_F(ConsoleTest, NumberReadLeavesRestOfLinePendingAndRetakesItAtOnce) {
   terminal_.Type("abc 5\r");
   std::int16_t first = -1, second = -1;
   ASSERT_EQ(Run([&](Console& c) {
-              first = c.ReadNumber();
-              EXPECT_EQ(c.TakeIoResult(), 106);
-              second = c.ReadNumber();
+              const Io<std::int16_t> abc = c.ReadNumber();
+              EXPECT_EQ(abc.error, 106);
+              first = abc.value;
+              second = c.ReadNumber().value;
             }).kind,
             RunResult::Returned);
   EXPECT_EQ(first, 0);
@@ -65,7 +65,7 @@ TEST_F(ConsoleTest, NumberReadLeavesRestOfLinePendingAndRetakesItAtOnce) {
 TEST_F(ConsoleTest, EmptyLinesAtNumberPromptOnlyMoveTheCursorDown) {
   terminal_.Type("\r\r7\r");
   std::int16_t value = 0;
-  Run([&](Console& c) { value = c.ReadNumber(); });
+  Run([&](Console& c) { value = c.ReadNumber().value; });
   EXPECT_EQ(value, 7);
   EXPECT_EQ(console_.screen().row(), 4);
 }
@@ -122,7 +122,7 @@ TEST_F(ConsoleTest, FastPrintingBufferHolds798AndReplacingDiscardsPendingInput) 
   terminal_.Type(std::string(800, '9') + "\r");
   std::string text;
   Run([&](Console& c) {
-    c.ReadNumber();  // leaves " 2 3" pending
+    EXPECT_EQ(c.ReadNumber().value, 1);  // leaves " 2 3" pending
     c.SetLineBufferSize(Console::kFastPrintingLineBuffer);
     EXPECT_EQ(c.lineLimit(), 798u);
     text = c.ReadText(1000, Console::LineRest::Discard);
@@ -134,7 +134,7 @@ TEST_F(ConsoleTest, TextReadTakesRestOfLineAfterNumberAtOnce) {
   terminal_.Type("5 rest\r");
   std::string text;
   Run([&](Console& c) {
-    c.ReadNumber();
+    EXPECT_EQ(c.ReadNumber().value, 5);
     text = c.ReadText(3, Console::LineRest::Keep);
     EXPECT_EQ(c.ReadText(10, Console::LineRest::Keep), "st");
     EXPECT_EQ(c.ReadText(10, Console::LineRest::Keep), "") << "at the line end: empty, no new line";
@@ -197,11 +197,10 @@ TEST_F(ConsoleTest, PrinterWritesTestedAndUntested) {
   printer_.RefuseNext(1, 159);
   Run([&](Console& c) {
     EXPECT_EQ(c.PrintTested("  "), 159);
-    EXPECT_EQ(c.TakeIoResult(), 159);
     EXPECT_EQ(c.PrintTested("  "), 0);
-    c.Print("line", false);
+    c.Print("line");
   });
-  EXPECT_EQ(printer_.bytes(), "  \r\nline");
+  EXPECT_EQ(printer_.bytes(), "  \r\nline\r\n");
   printer_.RefuseNext(1, 160);
   RunResult r = Run([&](Console& c) { c.Print("x"); });
   EXPECT_EQ(r.kind, RunResult::Ended);

@@ -17,9 +17,9 @@ class TextFileTest : public ConsoleTest {
     EXPECT_EQ(file.OpenForRead(), 0);
     std::vector<std::string> lines;
     for (;;) {
-      bool atEnd;
-      EXPECT_EQ(file.AtEnd(atEnd), 0);
-      if (atEnd) break;
+      const Io<bool> atEnd = file.AtEnd();
+      EXPECT_EQ(atEnd.error, 0);
+      if (atEnd.value) break;
       std::string line;
       EXPECT_EQ(file.ReadLine(line), 0);
       lines.push_back(line);
@@ -76,20 +76,22 @@ TEST_F(TextFileTest, MegabyteLineIsSkippedAcrossBuffers) {
   EXPECT_EQ(Lines("f.dat"), (std::vector<std::string>{"a" + std::string(254, 'y'), "next"}));
 }
 
+// What a read gives: the error number, then the value read.
+template <class T>
+std::pair<int, T> Got(const Io<T>& io) {
+  return {io.error, io.value};
+}
+
 TEST_F(TextFileTest, ReadCharGivesCtrlZAtTheEndAndABlankAtALineEnd) {
   WriteFile("f.dat", "T\r\n");
   TextFile file("f.dat", FileRole::Bank);
   ASSERT_EQ(file.OpenForRead(), 0);
-  std::uint8_t c;
-  ASSERT_EQ(file.ReadChar(c), 0);
-  EXPECT_EQ(c, 'T');
-  ASSERT_EQ(file.ReadChar(c), 0);
-  EXPECT_EQ(c, ' ');
+  EXPECT_EQ(Got(file.ReadChar()), std::make_pair(0, std::uint8_t{'T'}));
+  EXPECT_EQ(Got(file.ReadChar()), std::make_pair(0, std::uint8_t{' '}));
   std::string rest = "x";
   ASSERT_EQ(file.ReadLine(rest), 0);
   EXPECT_EQ(rest, "");
-  ASSERT_EQ(file.ReadChar(c), 0);
-  EXPECT_EQ(c, 26);
+  EXPECT_EQ(Got(file.ReadChar()), std::make_pair(0, std::uint8_t{26}));
   ASSERT_EQ(file.ReadLine(rest), 0);
   EXPECT_EQ(rest, "");
 }
@@ -98,18 +100,12 @@ TEST_F(TextFileTest, ReadIntegerSkipsBlanksAndLineEnds) {
   WriteFile("f.dat", "  \r\n 4 b\r\nx3 \r\n");
   TextFile file("f.dat", FileRole::Bank);
   ASSERT_EQ(file.OpenForRead(), 0);
-  std::int16_t n;
-  ASSERT_EQ(file.ReadInteger(n), 0);
-  EXPECT_EQ(n, 4);
-  std::uint8_t c;
-  ASSERT_EQ(file.ReadChar(c), 0);
-  EXPECT_EQ(c, ' ');
+  EXPECT_EQ(Got(file.ReadInteger()), std::make_pair(0, std::int16_t{4}));
+  EXPECT_EQ(Got(file.ReadChar()), std::make_pair(0, std::uint8_t{' '}));
   ASSERT_EQ(file.SkipLine(), 0);
-  EXPECT_EQ(file.ReadInteger(n), 106);
-  EXPECT_EQ(n, 0);
+  EXPECT_EQ(Got(file.ReadInteger()), std::make_pair(106, std::int16_t{0}));
   ASSERT_EQ(file.SkipLine(), 0);
-  ASSERT_EQ(file.ReadInteger(n), 0) << "at the end of the file: 0, no error";
-  EXPECT_EQ(n, 0);
+  EXPECT_EQ(Got(file.ReadInteger()), std::make_pair(0, std::int16_t{0})) << "at the end of the file: 0, no error";
 }
 
 TEST_F(TextFileTest, OnlyRegularFilesOpen) {

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     for (std::uint8_t op = data[0];; op = static_cast<std::uint8_t>(op * 31 + 7)) {
       switch (op % 5) {
-        case 0: console.ReadNumber(); console.TakeIoResult(); break;
+        case 0: (void)console.ReadNumber(); break;
         case 1: console.ReadText(op % 2 ? 255 : 79, morva::Console::LineRest::Keep); break;
         case 2: console.ReadText(255, morva::Console::LineRest::Discard); break;
         case 3: console.ReadKey(); break;

@@ -100,8 +100,9 @@ TEST_P(IntegerEntryCheck, GivesStatusAndShowsTheMessageOnlyForAnInvalidNumber) {
   if (c.status == kRefused) terminal_.Type("\r");  // the key the message waits for
   std::int16_t value = -1, status = 0;
   ASSERT_EQ(Run([&](Console& con) {
-              value = con.ReadNumber();
-              CheckIntegerEntry(con, status);
+              const Io<std::int16_t> number = con.ReadNumber();
+              value = number.value;
+              CheckIntegerEntry(con, number.error, status);
             }).kind,
             RunResult::Returned)
       << c.typed;
@@ -141,10 +142,12 @@ TEST_F(SharedScreensTest, AfterAbcFiveIsRefusedTheRepeatedReadTakesTheFiveAtOnce
   terminal_.Type("x");  // the key for the message
   std::int16_t first = -1, second = -1, firstStatus = 0, secondStatus = 0;
   ASSERT_EQ(Run([&](Console& c) {
-              first = c.ReadNumber();
-              CheckIntegerEntry(c, firstStatus);
-              second = c.ReadNumber();
-              CheckIntegerEntry(c, secondStatus);
+              const Io<std::int16_t> one = c.ReadNumber();
+              first = one.value;
+              CheckIntegerEntry(c, one.error, firstStatus);
+              const Io<std::int16_t> two = c.ReadNumber();
+              second = two.value;
+              CheckIntegerEntry(c, two.error, secondStatus);
             }).kind,
             RunResult::Returned);
   EXPECT_EQ(firstStatus, kRefused);
@@ -221,7 +224,6 @@ TEST_F(SharedScreensTest, RetryLoopEndsOnceThePrinterIsReady) {
   ASSERT_EQ(Run([](Console& c) { PrintUntilAccepted(c, "  "); }).kind, RunResult::Returned);
   EXPECT_EQ(printer_.bytes(), "  \r\n") << "the line reaches the printer once";
   EXPECT_EQ(printer_.writes(), 3);
-  EXPECT_EQ(console_.TakeIoResult(), 0);
 }
 
 TEST_F(SharedScreensTest, AbortFormTellsTheCallerToEndAfterOneKey) {

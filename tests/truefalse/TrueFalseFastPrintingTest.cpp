@@ -122,7 +122,7 @@ TEST_F(TrueFalseFastPrintingTest, CodesBeyondTheCountAreDiscardedAndTheLineLimit
   ASSERT_EQ(Run([&](Console& c) {
               TrueFalseFastPrinting(c);
               EXPECT_EQ(c.lineLimit(), 126u);
-              next = c.ReadNumber();
+              next = c.ReadNumber().value;
             }).kind,
             RunResult::Returned);
   EXPECT_EQ(printer_.bytes(), Printed({1, 2}));

@@ -12,7 +12,7 @@
 #endif
 
 #include "console/files/DosError.h"
-#include "console/keyboard/WholeNumber.h"
+#include "text/WholeNumber.h"
 
 namespace morva {
 namespace {
@@ -150,27 +150,22 @@ int TextFile::PeekChecked(std::uint8_t& c, bool& have) {
   return 0;
 }
 
-int TextFile::AtEnd(bool& atEnd) {
+Io<bool> TextFile::AtEnd() {
   std::uint8_t c;
   bool have;
-  int rc = PeekChecked(c, have);
-  atEnd = !have;
-  return rc;
+  const int rc = PeekChecked(c, have);
+  return {rc, !have};
 }
 
-int TextFile::ReadChar(std::uint8_t& c) {
+Io<std::uint8_t> TextFile::ReadChar() {
+  std::uint8_t c;
   bool have;
-  int rc = PeekChecked(c, have);
-  if (!have) {
-    c = kEof;
-    return rc;
-  }
-  if (c == kCr || c == kLf) {
-    c = ' ';  // at a line end: the line end stays for the next line read
-    return 0;
-  }
+  const int rc = PeekChecked(c, have);
+  if (!have) return {rc, kEndOfFile};
+  // At a line end: a blank, and the line end stays for the next line read.
+  if (c == kCr || c == kLf) return {0, ' '};
   ++pos_;
-  return 0;
+  return {0, c};
 }
 
 int TextFile::ReadLine(std::string& text, std::size_t maxLength) {
@@ -194,21 +189,18 @@ int TextFile::ReadLine(std::string& text, std::size_t maxLength) {
   }
 }
 
-int TextFile::SkipLine() {
-  std::uint64_t skipped;
-  return SkipLines(1, skipped);
-}
+int TextFile::SkipLine() { return SkipLines(1).error; }
 
-int TextFile::SkipLines(std::uint64_t count, std::uint64_t& skipped) {
-  skipped = 0;
+Io<std::uint64_t> TextFile::SkipLines(std::uint64_t count) {
+  std::uint64_t skipped = 0;
   bool inLine = false;
   while (skipped < count) {
     std::uint8_t c;
     bool have;
-    if (int rc = PeekChecked(c, have); rc != 0) return rc;
+    if (int rc = PeekChecked(c, have); rc != 0) return {rc, skipped};
     if (!have) {
       if (inLine) ++skipped;  // a last line without its line end
-      return 0;
+      return {0, skipped};
     }
     const std::size_t stop = pos_ + FirstLineEnd(buffer_.get() + pos_, len_ - pos_);
     pos_ = stop;
@@ -220,11 +212,11 @@ int TextFile::SkipLines(std::uint64_t count, std::uint64_t& skipped) {
     inLine = false;
     ++skipped;
     if (end == kCr) {
-      if (int rc = PeekChecked(c, have); rc != 0) return rc;
+      if (int rc = PeekChecked(c, have); rc != 0) return {rc, skipped};
       if (have && c == kLf) ++pos_;
     }
   }
-  return 0;
+  return {0, skipped};
 }
 
 int TextFile::SkipBlanks() {
@@ -236,23 +228,20 @@ int TextFile::SkipBlanks() {
   }
 }
 
-int TextFile::ReadInteger(std::int16_t& value) {
-  value = 0;
-  if (int rc = SkipBlanks(); rc != 0) return rc;
+Io<std::int16_t> TextFile::ReadInteger() {
+  if (int rc = SkipBlanks(); rc != 0) return {rc, 0};
   std::uint8_t c;
   bool have;
-  if (int rc = PeekChecked(c, have); rc != 0 || !have) return rc;
-  char token[kNumberCharacters];
-  std::size_t length = 0;
-  while (have && c > ' ') {
-    if (length < kNumberCharacters) token[length++] = static_cast<char>(c);
+  if (int rc = PeekChecked(c, have); rc != 0 || !have) return {rc, 0};
+  NumberToken token;
+  while (have && !NumberToken::EndsAt(c)) {
+    token.Add(static_cast<char>(c));
     ++pos_;
-    if (int rc = PeekChecked(c, have); rc != 0) return rc;
+    if (int rc = PeekChecked(c, have); rc != 0) return {rc, 0};
   }
-  auto number = ParseWholeNumber(std::string_view(token, length));
-  if (!number) return dos::kInvalidNumericFormat;
-  value = LowWord(*number);
-  return 0;
+  const auto number = token.Value();
+  if (!number) return {dos::kInvalidNumericFormat, 0};
+  return {0, *number};
 }
 
 int TextFile::Write(std::string_view text) {

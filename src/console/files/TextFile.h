@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/files/FileOpen.h"
+#include "console/files/IoResult.h"
 
 namespace morva {
 
@@ -26,32 +27,32 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   const std::string& name() const { return name_; }
-  bool isOpen() const { return fd_ >= 0; }
 
   // Opening. Create makes the file empty. OpenForRead starts at the first
   // line; Rewind goes back there.
-  int Create();
-  int OpenForRead();
-  int Rewind();
-  int Close();  // writes out pending output first
+  [[nodiscard]] int Create();
+  [[nodiscard]] int OpenForRead();
+  [[nodiscard]] int Rewind();
+  [[nodiscard]] int Close();  // writes out pending output first
 
   // Reading.
-  int AtEnd(bool& atEnd);                 // physical end, or a Ctrl-Z next
-  int ReadChar(std::uint8_t& c);          // Ctrl-Z at the end; a blank at a line end
-  int ReadLine(std::string& text, std::size_t maxLength = kMaxLine);  // then past the line end
-  int SkipLine();
-  // Up to `count` lines skipped, fewer at the end of the file.
-  int SkipLines(std::uint64_t count, std::uint64_t& skipped);
-  int SkipBlanks();  // blanks, control characters and line ends
+  Io<bool> AtEnd();                 // physical end, or a Ctrl-Z next
+  Io<std::uint8_t> ReadChar();      // Ctrl-Z at the end; a blank at a line end
+  // The line into `text` (its storage reused), then past the line end.
+  [[nodiscard]] int ReadLine(std::string& text, std::size_t maxLength = kMaxLine);
+  [[nodiscard]] int SkipLine();
+  // Up to `count` lines skipped: how many, fewer at the end of the file.
+  Io<std::uint64_t> SkipLines(std::uint64_t count);
+  [[nodiscard]] int SkipBlanks();  // blanks, control characters and line ends
   // Blanks and line ends skipped, then a whole number up to the next blank
   // or line end (106 when it is not one). At the end of the file: 0.
-  int ReadInteger(std::int16_t& value);
+  Io<std::int16_t> ReadInteger();
 
   // Writing, buffered. Flush hands everything to the file and makes it
   // reach the disk.
-  int Write(std::string_view text);
-  int WriteLine(std::string_view text);
-  int Flush();
+  [[nodiscard]] int Write(std::string_view text);
+  [[nodiscard]] int WriteLine(std::string_view text);
+  [[nodiscard]] int Flush();
 
  private:
   enum class Mode : std::uint8_t { Closed, Read, Write };
@@ -59,7 +60,6 @@ class TextFile {
   int OpenFd(int flags);
   int Fill();  // more bytes into the read buffer; 0 with none at the end
   void ResetBuffer();
-  bool Peek(std::uint8_t& c);  // the next byte, unless at the logical end
   int PeekChecked(std::uint8_t& c, bool& have);
   int WriteOut(bool sync);
   void CloseFd();

@@ -1,4 +1,4 @@
-#include "console/keyboard/WholeNumber.h"
+#include "text/WholeNumber.h"
 
 namespace morva {
 
