@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 #include "text/Cp437.h"
@@ -123,7 +124,9 @@ void Console::Accept(const std::vector<KeyEvent>& events) {
         keys_.clear();
         throw ProgramEnd{255, "^C"};
       case KeyEvent::Terminate:
-        throw ProgramEnd{128 + e.code, "", e.code == 1};
+        throw ProgramEnd{128 + e.code, ""};
+      case KeyEvent::HangUp:
+        throw ProgramEnd{128 + SIGHUP, "", true};
     }
   }
 }

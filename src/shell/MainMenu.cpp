@@ -9,8 +9,6 @@
 namespace morva {
 namespace {
 
-using kit::Cp;
-using kit::Pad;
 using kit::RowCanvas;
 
 // The logotype, in red on red: every '#' is a cell written, so it shows as a
@@ -61,13 +59,11 @@ void DrawLogotype(Console& console) {
 }
 
 std::vector<std::string> MainMenuFrame() {
-  const std::string boxEdge = Pad("", 25) + Cp(u8"┌") + kit::Repeat(u8"─", 25) + Cp(u8"┐");
-  const std::string boxSide = Pad("", 25) + Cp(u8"│") + Pad("", 25) + Cp(u8"│");
-  const std::string boxFoot = Pad("", 25) + Cp(u8"└") + kit::Repeat(u8"─", 25) + Cp(u8"┘");
+  const std::vector<std::string> box = kit::SmallBox(25, 25);
   return kit::DoubleFrame(24, {
-      {2, boxEdge},
-      {3, boxSide},
-      {4, boxFoot},
+      {2, box[0]},
+      {3, box[1]},
+      {4, box[2]},
       {7, "    1,  MULTIPLE CHOICE"},
       {9, "    2,  TRUE and FALSE"},
       {11, "    3,  HEADER MAKER"},

@@ -62,6 +62,15 @@ std::vector<std::string> DoubleFrame(int height, std::initializer_list<FrameText
   return rows;
 }
 
+std::vector<std::string> SmallBox(int indent, int inside) {
+  const std::string margin(static_cast<std::size_t>(indent), ' ');
+  return {
+      margin + Cp(u8"┌") + Repeat(u8"─", inside) + Cp(u8"┐"),
+      margin + Cp(u8"│") + Pad("", inside) + Cp(u8"│"),
+      margin + Cp(u8"└") + Repeat(u8"─", inside) + Cp(u8"┘"),
+  };
+}
+
 void WriteRows(Console& console, const std::vector<std::string>& rows) {
   for (const std::string& row : rows) console.WriteLine(row);
 }

@@ -42,6 +42,11 @@ struct FrameText {
 std::vector<std::string> DoubleFrame(int height, std::initializer_list<FrameText> inside,
                                      std::initializer_list<int> separators = {});
 
+// A single-line box `inside` columns wide after `indent` blanks, as three
+// rows: ┌─┐, │ │ and └─┘ (the small box of the main menu and of the
+// invalid-value box).
+std::vector<std::string> SmallBox(int indent, int inside);
+
 // Writes each row followed by a line end.
 void WriteRows(Console& console, const std::vector<std::string>& rows);
 

@@ -66,11 +66,11 @@ void CheckIntegerEntry(Console& console, int readResult, std::int16_t& status) {
 }
 
 void ShowInvalidValueBox(Console& console) {
-  const std::string blanks25(25, ' ');
+  static const std::vector<std::string> box = kit::SmallBox(25, 25);
   static const std::vector<std::string> frame = kit::DoubleFrame(17, {
-      {2, blanks25 + kit::Cp(u8"┌") + kit::Repeat(u8"─", 25) + kit::Cp(u8"┐") + blanks25},
-      {3, blanks25 + kit::Cp(u8"│") + blanks25 + kit::Cp(u8"│") + blanks25},
-      {4, blanks25 + kit::Cp(u8"└") + kit::Repeat(u8"─", 25) + kit::Cp(u8"┘") + blanks25},
+      {2, box[0]},
+      {3, box[1]},
+      {4, box[2]},
       {6, "      YOU HAVE KEYED IN SOME INVALID VALUE(S)! IN THE FAST-PRINTING MODE,"},
       {8, "      ONLY INTEGER VALUE IS VALID!!!"},
       {10, "      FAST-PRINTING MODE CAN PERFORM WELL IF YOU USE IT CORRECTLY. SO,"},

@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "text/Utf8.h"
+
 namespace morva::cp437 {
 namespace {
 
@@ -49,7 +51,8 @@ constexpr std::string_view kNarrowSymbols = "aBGpSsutFOOd8fen=+><||/~o..vn2# ";
 constexpr std::string_view kNarrowControls = " ********oo*****><|!PS-|^v><L-^v";
 static_assert(kNarrowControls.size() == 32);
 
-// VT100 line characters for 0xB3..0xDA, in order; '.' for blocks.
+// VT100 line characters for 0xB3..0xDA, in order. The blocks and shades
+// around them (0xB0..0xB2, 0xDB..0xDF) are shown as '#'.
 constexpr std::string_view kLineChars =
     "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
 
@@ -75,50 +78,16 @@ int FromUnicode(char32_t codePoint) {
   return it == reverse.end() ? -1 : it->second;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 std::string FromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = lead;
-    std::size_t len = 1;
-    if (lead >= 0xF0) {
-      cp = lead & 0x07;
-      len = 4;
-    } else if (lead >= 0xE0) {
-      cp = lead & 0x0F;
-      len = 3;
-    } else if (lead >= 0xC0) {
-      cp = lead & 0x1F;
-      len = 2;
-    }
-    for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    i += len;
+    const char32_t cp = utf8::Next(utf8, i);
     if (cp < 0x20) {
       out.push_back(static_cast<char>(cp));
       continue;
     }
-    int b = FromUnicode(cp);
+    const int b = cp == utf8::kInvalid ? -1 : FromUnicode(cp);
     out.push_back(b < 0 ? '?' : static_cast<char>(b));
   }
   return out;
@@ -127,7 +96,7 @@ std::string FromUtf8(std::string_view utf8) {
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) AppendUtf8(out, ToUnicode(static_cast<std::uint8_t>(c)));
+  for (char c : bytes) utf8::Append(out, ToUnicode(static_cast<std::uint8_t>(c)));
   return out;
 }
 

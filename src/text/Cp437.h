@@ -19,9 +19,6 @@ std::string FromUtf8(std::string_view utf8);
 // UTF-8 text for CP437 bytes, every byte shown as its glyph.
 std::string ToUtf8(std::string_view bytes);
 
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t codePoint);
-
 // What an 8-bit (non-UTF-8) terminal shows for a CP437 byte.
 struct NarrowGlyph {
   enum Kind : std::uint8_t { Ascii, Line } kind;

@@ -2,26 +2,30 @@
 
 namespace morva::utf8 {
 
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 char32_t Next(std::string_view bytes, std::size_t& pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char lead = byte(pos);
-  if (lead < 0x80) {
+  const int length = SequenceLength(lead);
+  if (length == 1) {
     ++pos;
     return lead;
   }
-  int length;
-  char32_t cp;
-  char32_t least;  // the smallest code point of that length: shorter forms are overlong
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, cp = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, cp = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, cp = lead & 0x07, least = 0x10000;
-  } else {
+  if (length == 0) {
     ++pos;
     return kInvalid;
   }
+  // The smallest code point of each length: a shorter one is overlong.
+  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  const char32_t least = kLeast[length];
+  char32_t cp = lead & (0x7F >> length);
   if (pos + static_cast<std::size_t>(length) > bytes.size()) {
     ++pos;
     return kInvalid;

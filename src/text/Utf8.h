@@ -10,6 +10,11 @@ namespace morva::utf8 {
 // (overlong forms, surrogates and code points past U+10FFFF included).
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
+// How many bytes the sequence led by this byte has, 1 to 4; 0 for a byte
+// that leads none (a continuation byte, or one that no well-formed sequence
+// starts with).
+int SequenceLength(unsigned char lead);
+
 // The code point that starts at `pos`, and `pos` moved past it; kInvalid and
 // one byte on for a malformed or cut-off sequence.
 char32_t Next(std::string_view bytes, std::size_t& pos);

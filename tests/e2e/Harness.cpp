@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "text/Cp437.h"
+#include "text/Utf8.h"
 
 #ifndef MORVA_BINARY
 #error "MORVA_BINARY names the program under test"
@@ -390,7 +391,7 @@ std::string Session::Row(int row) const {
       ++column;
       continue;
     }
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) cp437::AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) utf8::Append(text, static_cast<char32_t>(cell.chars[i]));
     column += cell.width > 0 ? cell.width : 1;
   }
   return text;

@@ -10,12 +10,12 @@
 
 #include "console/files/DosError.h"
 #include "console/files/FileOpen.h"
+#include "console/files/TextFile.h"
 #include "console/files/Waiting.h"
 
 namespace morva {
 namespace {
 
-constexpr char kEndOfFile = 26;
 constexpr int kLockPollMs = 20;
 constexpr std::string_view kJournalHeading = "MORVA journal\r\n";
 constexpr std::string_view kJournalEnd = "end\r\n";
@@ -156,7 +156,7 @@ int GuardedCommit::Open(const char* name) {
     const std::uint64_t from = size > sizeof tail ? size - sizeof tail : 0;
     ssize_t n = ::pread(target.fd, tail, static_cast<std::size_t>(size - from), static_cast<off_t>(from));
     if (n < 0) return DosErrorFromErrno(errno, FileOp::Read);
-    if (const void* mark = std::memchr(tail, kEndOfFile, static_cast<std::size_t>(n))) {
+    if (const void* mark = std::memchr(tail, TextFile::kEndOfFile, static_cast<std::size_t>(n))) {
       size = from + static_cast<std::uint64_t>(static_cast<const char*>(mark) - tail);
       if (::ftruncate(target.fd, static_cast<off_t>(size)) != 0) return WriteError();
       n = static_cast<ssize_t>(size - from);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-constexpr char kEof = 26;
 
 int Errno(FileOp op) { return DosErrorFromErrno(errno, op); }
 
@@ -122,7 +121,7 @@ int TextFile::Fill() {
     if (n == 0) physicalEnd_ = true;
     // The file ends for the readers at its first Ctrl-Z: the block is cut
     // there, and nothing after it is read.
-    if (const void* mark = std::memchr(buffer_.get(), kEof, len_)) {
+    if (const void* mark = std::memchr(buffer_.get(), kEndOfFile, len_)) {
       len_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
       markInBlock_ = true;
     } else {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "text/Cp437.h"
+#include "text/Utf8.h"
 
 namespace morva {
 namespace {
@@ -128,10 +129,12 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEven
         Ground(byte, nowMs, out);
         return;
       }
-      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-      if (--utf8Left_ == 0) {
+      sequence_[sequenceHave_++] = static_cast<char>(byte);
+      if (sequenceHave_ == sequenceLength_) {
         Reset();
-        int b = cp437::FromUnicode(codePoint_);
+        std::size_t pos = 0;
+        const char32_t cp = utf8::Next(std::string_view(sequence_, static_cast<std::size_t>(sequenceLength_)), pos);
+        const int b = cp == utf8::kInvalid ? -1 : cp437::FromUnicode(cp);
         if (b >= 0x20) out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(b)));
       }
       return;
@@ -153,10 +156,11 @@ void KeyDecoder::Ground(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEv
   } else if (!utf8_) {
     int b = cp437::FromUnicode(byte);  // the byte as a Latin-1 character
     if (b >= 0x20) out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(b)));
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
+  } else if (const int length = utf8::SequenceLength(byte); length > 1) {
     state_ = State::Utf8;
-    utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-    codePoint_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+    sequence_[0] = static_cast<char>(byte);
+    sequenceHave_ = 1;
+    sequenceLength_ = length;
   }
   // Any other byte is a stray UTF-8 continuation or an invalid lead: dropped.
 }

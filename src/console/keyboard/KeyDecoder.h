@@ -40,8 +40,10 @@ class KeyDecoder {
   State state_ = State::Ground;
   std::string params_;
   std::int64_t escapeAt_ = 0;
-  char32_t codePoint_ = 0;
-  int utf8Left_ = 0;
+  // A UTF-8 sequence as its bytes arrive, decoded once it is whole.
+  char sequence_[4] = {};
+  int sequenceHave_ = 0;
+  int sequenceLength_ = 0;
 };
 
 }  // namespace morva

@@ -5,12 +5,14 @@
 namespace morva {
 
 // A key as the DOS keyboard delivers it: one character, or a two-character
-// key (a zero, then the scan code). Break and Terminate are not keys: they
-// end the program (the break key; SIGTERM or a closed terminal).
+// key (a zero, then the scan code). Break, Terminate and HangUp are not
+// keys: they end the program (the break key; SIGTERM; the terminal closed
+// or SIGHUP, after which nothing can be drawn).
 struct KeyEvent {
-  enum Kind : std::uint8_t { Char, Extended, Break, Terminate };
+  enum Kind : std::uint8_t { Char, Extended, Break, Terminate, HangUp };
   Kind kind = Char;
   std::uint8_t code = 0;  // the character, the scan code, or the signal number
+  bool EndsProgram() const { return kind == Break || kind == Terminate || kind == HangUp; }
 
   static KeyEvent Character(std::uint8_t c) { return {Char, c}; }
   static KeyEvent Scan(std::uint8_t scan) { return {Extended, scan}; }

@@ -20,8 +20,10 @@
 #include <string>
 
 #include "text/Cp437.h"
+#include "text/Utf8.h"
 
-// term.h defines macros with everyday names; none of them is used below.
+// term.h defines a macro for every terminal capability; two of them have
+// everyday names that would clash with the code below.
 #undef lines
 #undef columns
 
@@ -53,8 +55,18 @@ void InstallSignals() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-// DOS colour number to the terminal's colour number.
-constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// How a DOS colour is shown: the terminal's colour number, and on a
+// terminal of 8 colours the bright half as the dark one in bold.
+struct ShownColour {
+  short number;
+  bool bold;
+};
+ShownColour Shown(int dosColour, int terminalColours) {
+  static constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  const short number = kAnsi[dosColour & 15];
+  if (terminalColours < 16) return {static_cast<short>(number & 7), number >= 8};
+  return {number, false};
+}
 
 constexpr const char* kNotice = "MORVA needs a window of at least 80 x 25: please make it larger.";
 
@@ -137,22 +149,16 @@ int TtyTerminal::PairFor(int fg, int bg) {
   if (colours_ <= 0) return 0;
   int key = fg * 16 + bg;
   if (pairs_[key] >= 0) return pairs_[key];
-  short f = kAnsi[fg];
-  short b = kAnsi[bg];
-  if (colours_ < 16) {
-    f &= 7;  // the bright half is shown bold instead
-    b &= 7;
-  }
   if (nextPair_ >= COLOR_PAIRS) return 0;
   short pair = nextPair_++;
-  init_pair(pair, f, b);
+  init_pair(pair, Shown(fg, colours_).number, Shown(bg, colours_).number);
   pairs_[key] = pair;
   return pair;
 }
 
 void TtyTerminal::DrawCell(int column, int row, const Cell& cell) {
   attr_t attrs = A_NORMAL;
-  if (colours_ > 0 && colours_ < 16 && cell.fg >= 8) attrs |= A_BOLD;
+  if (colours_ > 0 && Shown(cell.fg, colours_).bold) attrs |= A_BOLD;
   short pair = static_cast<short>(PairFor(cell.fg, cell.bg));
   if (utf8_) {
     wchar_t wide[2] = {static_cast<wchar_t>(cp437::ToUnicode(cell.ch)), L'\0'};
@@ -220,7 +226,11 @@ void TtyTerminal::HandleSignals(std::vector<KeyEvent>& out) {
       } else if (s == SIGINT) {
         out.push_back({KeyEvent::Break, 0});
       } else {
-        out.push_back({KeyEvent::Terminate, static_cast<std::uint8_t>(s == SIGQUIT ? SIGTERM : s)});
+        if (s == SIGHUP) {
+          out.push_back({KeyEvent::HangUp, 0});
+        } else {
+          out.push_back({KeyEvent::Terminate, static_cast<std::uint8_t>(s == SIGQUIT ? SIGTERM : s)});
+        }
       }
     }
   }
@@ -245,14 +255,13 @@ void TtyTerminal::ReadInput(int timeoutMs, std::vector<KeyEvent>& out) {
       if (n > 0) {
         for (ssize_t i = 0; i < n; ++i) decoder_.Feed(static_cast<std::uint8_t>(bytes[i]), now, got);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        got.push_back({KeyEvent::Terminate, SIGHUP});  // the terminal is gone
+        got.push_back({KeyEvent::HangUp, 0});  // the terminal is gone
       }
     }
     decoder_.Tick(now, got);
 
     for (const KeyEvent& e : got) {
-      bool ends = e.kind == KeyEvent::Break || e.kind == KeyEvent::Terminate;
-      if (ends) {
+      if (e.EndsProgram()) {
         out.push_back(e);
         return;
       }
@@ -296,19 +305,15 @@ void TtyTerminal::DumpScreen(const ScreenBuffer& screen) {
         std::fputs(text.c_str(), stdout);
         text.clear();
         PutString(sgr0);
-        short f = kAnsi[cell.fg], b = kAnsi[cell.bg];
-        if (colours_ < 16) {
-          if (f >= 8) PutString(bold);
-          f &= 7;
-          b &= 7;
-        }
-        PutString(tiparm(setaf, f));
-        PutString(tiparm(setab, b));
+        const ShownColour f = Shown(cell.fg, colours_);
+        if (f.bold) PutString(bold);
+        PutString(tiparm(setaf, f.number));
+        PutString(tiparm(setab, Shown(cell.bg, colours_).number));
         fg = cell.fg;
         bg = cell.bg;
       }
       if (utf8_) {
-        cp437::AppendUtf8(text, cp437::ToUnicode(cell.ch));
+        utf8::Append(text, cp437::ToUnicode(cell.ch));
       } else {
         cp437::NarrowGlyph g = cp437::ToNarrow(cell.ch);
         text.push_back(g.kind == cp437::NarrowGlyph::Line ? (g.ch == 'x' ? '|' : g.ch == 'q' ? '-' : '+') : g.ch);
