@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchConsole.h"
+#include "support/ScriptedTerminal.h"
 #include "Fixtures.h"
 #include "bank/MultipleChoiceBank.h"
 #include "bank/TrueFalseBank.h"
@@ -160,12 +160,12 @@ void FastPrinting(benchmark::State& state, const std::vector<std::vector<Crossin
   bool ok = true;
   for (auto _ : state) {
     paper.Empty();
-    ScriptTerminal terminal;
+    test::ScriptedTerminal terminal;
     terminal.Type(keys);
     Console console(terminal, paper.printer());
     pacer.Iteration([&] { Reference(fetches); }, [&] { ok = ok && RunProgramPiece(state, [&] { mode(console); }); });
     if (!ok) return;
-    if (!terminal.done()) return state.SkipWithError("keys were left unread");
+    if (!terminal.scriptDone()) return state.SkipWithError("keys were left unread");
   }
   if (LinesOf(paper.Bytes()) < fewestLines) return state.SkipWithError("the test was not printed whole");
   pacer.Report(bytes);
@@ -192,7 +192,7 @@ void RunListingBenchmark(benchmark::State& state, const std::vector<Crossing>& f
   bool ok = true;
   for (auto _ : state) {
     paper.Empty();
-    ScriptTerminal terminal;
+    test::ScriptedTerminal terminal;
     Console console(terminal, paper.printer());
     pacer.Iteration([&] { Reference(files); }, [&] { ok = ok && RunProgramPiece(state, [&] { listing(console); }); });
     if (!ok) return;
@@ -248,7 +248,7 @@ void BM_LineEditor(benchmark::State& state) {
   std::size_t codes;
   const std::string line = LineOfCodes(codes);
   PrinterFile paper;
-  ScriptTerminal terminal;
+  test::ScriptedTerminal terminal;
   Console console(terminal, paper.printer());
   console.SetLineBufferSize(Console::kFastPrintingLineBuffer);
   Pacer pacer(state);
@@ -268,7 +268,7 @@ void BM_NumberRead(benchmark::State& state) {
   std::size_t codes;
   const std::string line = LineOfCodes(codes);
   PrinterFile paper;
-  ScriptTerminal terminal;
+  test::ScriptedTerminal terminal;
   Console console(terminal, paper.printer());
   console.SetLineBufferSize(Console::kFastPrintingLineBuffer);
   Pacer pacer(state);

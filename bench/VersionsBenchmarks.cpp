@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchConsole.h"
+#include "support/ScriptedTerminal.h"
 #include "Fixtures.h"
 #include "bank/BankAccess.h"
 #include "bank/MultipleChoiceBank.h"
@@ -85,13 +85,13 @@ void Versions(benchmark::State& state, BankKind kind, FastPrinting fastPrinting)
           state.SetIterationTime(seconds);
           versionsBytes = paper.Bytes().size();
         } else {
-          ScriptTerminal terminal;
+          test::ScriptedTerminal terminal;
           terminal.Type(keys);
           Console console(terminal, paper.printer());
           const Clock::time_point start = Clock::now();
           fastPrinting(console);
           fastSeconds += Seconds(start);
-          if (!terminal.done()) return state.SkipWithError("keys were left unread");
+          if (!terminal.scriptDone()) return state.SkipWithError("keys were left unread");
           fastBytes = paper.Bytes().size();
         }
       }

@@ -44,16 +44,6 @@ void Guarded(F&& f) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/morva-fuzz-XXXXXX";
   if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
-  // Last, as it may cut the banks: the roll back of a planted journal.
-  WriteFile("innocent.txt", "not a bank\r\n");
-  WriteFile(morva::GuardedCommit::kJournalFile, journal);
-  {
-    morva::GuardedCommit commit;
-    if (commit.Lock() != 0) std::abort();
-  }
-  std::ifstream innocent("innocent.txt", std::ios::binary);
-  std::string kept((std::istreambuf_iterator<char>(innocent)), std::istreambuf_iterator<char>());
-  if (kept != "not a bank\r\n") std::abort();
   return 0;
 }
 

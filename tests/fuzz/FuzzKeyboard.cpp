@@ -2,45 +2,11 @@
 // reads (number read, text read, line editor, single keys), with the line
 // buffer switched between its two sizes.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "console/Console.h"
 #include "console/keyboard/KeyDecoder.h"
-
-namespace {
-
-struct Exhausted {};
-
-class FuzzTerminal final : public morva::Terminal {
- public:
-  explicit FuzzTerminal(std::vector<morva::KeyEvent> keys) : keys_(keys.begin(), keys.end()) {}
-  void Present(const morva::ScreenBuffer&) override {}
-  void ReadInput(int timeoutMs, std::vector<morva::KeyEvent>& out) override {
-    if (timeoutMs >= 0) {
-      now_ += timeoutMs;
-      return;
-    }
-    if (keys_.empty()) throw Exhausted{};
-    out.push_back(keys_.front());
-    keys_.pop_front();
-  }
-  std::int64_t NowMs() override { return now_; }
-
- private:
-  std::deque<morva::KeyEvent> keys_;
-  std::int64_t now_ = 0;
-};
-
-class NullPrinter final : public morva::Printer {
- public:
-  int Write(std::string_view bytes, std::size_t& taken) override {
-    taken = bytes.size();
-    return 0;
-  }
-};
-
-}  // namespace
+#include "support/ScriptedTerminal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -54,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   decoder.Tick(now + morva::KeyDecoder::kEscapeWaitMs, keys);
 
-  FuzzTerminal terminal(keys);
-  NullPrinter printer;
+  morva::test::ScriptedTerminal terminal;
+  for (const morva::KeyEvent& key : keys) terminal.Push(key);
+  morva::test::FakePrinter printer;
   morva::Console console(terminal, printer);
   try {
     for (std::uint8_t op = data[0];; op = static_cast<std::uint8_t>(op * 31 + 7)) {
@@ -70,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
       }
     }
-  } catch (const Exhausted&) {
+  } catch (const morva::test::ScriptExhausted&) {
   } catch (const morva::ProgramEnd&) {
     // The break key.
   }

@@ -1,0 +1,36 @@
+#include "support/ScriptedTerminal.h"
+
+#include <algorithm>
+
+namespace morva::test {
+
+void ScriptedTerminal::Type(std::string_view chars) {
+  for (char c : chars) Key(static_cast<std::uint8_t>(c));
+}
+
+void ScriptedTerminal::ReadInput(int timeoutMs, std::vector<KeyEvent>& out) {
+  if (timeoutMs >= 0) {
+    now_ += timeoutMs;  // a pause or a look at the keyboard: no key comes
+    return;
+  }
+  if (script_.empty()) throw ScriptExhausted{};
+  out.push_back(script_.front());
+  script_.pop_front();
+}
+
+int FakePrinter::Write(std::string_view bytes, std::size_t& taken) {
+  ++writes_;
+  if (!refusals_.empty()) {
+    const Refusal refusal = refusals_.front();
+    refusals_.pop_front();
+    ++refused_;
+    taken = std::min(refusal.takenFirst, bytes.size());
+    bytes_.append(bytes.substr(0, taken));
+    return refusal.error;
+  }
+  taken = bytes.size();
+  bytes_.append(bytes);
+  return 0;
+}
+
+}  // namespace morva::test
