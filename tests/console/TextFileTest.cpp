@@ -1,4 +1,6 @@
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -122,12 +124,25 @@ TEST_F(TextFileTest, OnlyRegularFilesOpen) {
   EXPECT_EQ(noDirectory.OpenForRead(), 2);
 }
 
+// Root reads every file: as root, the open is made by a child that has
+// become nobody.
 TEST_F(TextFileTest, UnreadableFileIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   WriteFile("f.dat", "T x\r\n");
-  ::chmod("f.dat", 0200);
-  TextFile file("f.dat", FileRole::Bank);
-  EXPECT_EQ(file.OpenForRead(), 5);
+  ASSERT_EQ(::chmod("f.dat", 0200), 0);
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(125);
+    }
+    TextFile file("f.dat", FileRole::Bank);
+    ::_exit(file.OpenForRead());
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);
 }
 
 TEST_F(TextFileTest, SymbolicLinksAreFollowedOnlyForBanksAndOnlyWhenTheyAreTheUsers) {

@@ -14,7 +14,7 @@ const std::string kNotice = "MORVA needs a window of at least 80 x 25: please ma
 
 class TerminalTest : public E2eTest {};
 
-// A figure to look at, not a timed test: only the ignored key has a bound.
+// An ignored key redraws a menu that looks the same: nothing is sent.
 TEST_F(TerminalTest, BytesSentForTheMainMenuAndForAnIgnoredKey) {
   Session& s = Start();
   ASSERT_TRUE(s.WaitForText("to exit:"));
@@ -49,19 +49,22 @@ TEST_F(TerminalTest, BytesSentForTheMainMenuAndForAnIgnoredKey) {
       "after that\n",
       menuBytes, firstIgnoredKeyBytes, ignoredKeyBytes);
   EXPECT_GT(menuBytes, 0u);
-  EXPECT_LT(firstIgnoredKeyBytes, 64u);
-  EXPECT_LT(ignoredKeyBytes, 64u);
+  EXPECT_LE(menuBytes, 1000u);
+  EXPECT_EQ(firstIgnoredKeyBytes, 0u);
+  EXPECT_EQ(ignoredKeyBytes, 0u);
 
   s.Type("5");
   ASSERT_TRUE(s.WaitForExit());
   EXPECT_EQ(s.exitCode(), 0);
 }
 
-// Figures to look at: the bytes each main screen costs when it is drawn.
+// The bytes each main screen costs when it is drawn, with a bound for each
+// (about a fifth above what it costs today), so that a change that draws
+// more than the screen changed is seen.
 TEST_F(TerminalTest, BytesSentForEachMainScreen) {
   Session& s = Start();
   std::string report;
-  auto measure = [&](const char* name, const char* keys, const char* shows) {
+  auto measure = [&](const char* name, const char* keys, const char* shows, std::size_t bound) {
     s.MarkOutput();
     s.Type(keys);
     EXPECT_TRUE(s.WaitForText(shows)) << name;
@@ -70,22 +73,23 @@ TEST_F(TerminalTest, BytesSentForEachMainScreen) {
     RecordProperty(name, static_cast<int>(bytes));
     report += std::string(" ") + name + " " + std::to_string(bytes) + ";";
     EXPECT_GT(bytes, 0u) << name;
+    EXPECT_LE(bytes, bound) << name;
   };
-  measure("title_screen", "", "to exit:");  // from the start, curses' set-up included
-  measure("main_menu", " ", "M A I N  M E N U");
-  measure("true_false_menu", "2", "MORVABANK - TRUE & FALSE");
-  measure("erase_or_append_prompt", "1", "FIRST. --");
-  measure("question_screen", "Y", "Enter new question");
-  measure("answer_save_and_continue_prompts", "\rTn", "to the previous menu.");
-  measure("true_false_menu_again", "q", "MORVABANK - TRUE & FALSE");
-  measure("main_menu_again", "5", "M A I N  M E N U");
-  measure("multiple_choice_menu", "1", "MORVABANK - MULTIPLE CHOICE");
-  measure("no_data_screen", "4", "No data had been entered");
-  measure("multiple_choice_menu_again", " ", "MORVABANK - MULTIPLE CHOICE");
+  measure("title_screen", "", "to exit:", 5200);  // from the start, curses' set-up included
+  measure("main_menu", " ", "M A I N  M E N U", 1000);
+  measure("true_false_menu", "2", "MORVABANK - TRUE & FALSE", 700);
+  measure("erase_or_append_prompt", "1", "FIRST. --", 950);
+  measure("question_screen", "Y", "Enter new question", 550);
+  measure("answer_save_and_continue_prompts", "\rTn", "to the previous menu.", 300);
+  measure("true_false_menu_again", "q", "MORVABANK - TRUE & FALSE", 1850);
+  measure("main_menu_again", "5", "M A I N  M E N U", 560);
+  measure("multiple_choice_menu", "1", "MORVABANK - MULTIPLE CHOICE", 680);
+  measure("no_data_screen", "4", "No data had been entered", 580);
+  measure("multiple_choice_menu_again", " ", "MORVABANK - MULTIPLE CHOICE", 1900);
   s.Type("5");
   ASSERT_TRUE(s.WaitForText("M A I N  M E N U"));
-  measure("header_maker", "3", "HEADER MAKER");
-  measure("main_menu_from_the_header_maker", "0", "M A I N  M E N U");
+  measure("header_maker", "3", "HEADER MAKER", 1000);
+  measure("main_menu_from_the_header_maker", "0", "M A I N  M E N U", 1000);
   s.Type("5");
   ASSERT_TRUE(s.WaitForExit());
   EXPECT_EQ(s.exitCode(), 0);
