@@ -90,18 +90,17 @@ int RunImport(Format format, std::istream& in, std::string_view fileName, bool d
   long refused = 0;  // skipped for a character
   ImportedQuestion question;
   while (source->Next(question)) {
-    report << fileName << ':' << question.line << ": ";
     const std::string named = question.name.empty() ? "" : " \"" + question.name + "\"";
     if (!question.taken) {
       ++skipped;
       refused += question.refusedCharacter ? 1 : 0;
-      report << "skipped" << named << ": " << question.skipReason << '\n';
+      report << fileName << ':' << question.line << ": skipped" << named << ": " << question.skipReason << '\n';
       continue;
     }
     if (!dryRun) (question.bank == BankKind::TrueFalse ? trueFalse : multipleChoice).Append(question.question);
     ++taken[question.bank == BankKind::TrueFalse ? 0 : 1];
     if (question.notes.empty()) continue;
-    report << "taken" << named << ": ";
+    report << fileName << ':' << question.line << ": taken" << named << ": ";
     for (std::size_t i = 0; i < question.notes.size(); ++i) report << (i > 0 ? "; " : "") << question.notes[i];
     report << '\n';
   }
