@@ -73,8 +73,18 @@ inline std::string Described(const ImportedQuestion& q) {
   return out;
 }
 
+}  // namespace morva::exchange::testing
+
+namespace morva {
+
 inline bool operator==(const Question& a, const Question& b) {
   return a.answer == b.answer && a.text == b.text && a.choices == b.choices;
 }
 
-}  // namespace morva::exchange::testing
+inline void PrintTo(const Question& q, std::ostream* os) {
+  *os << "{" << static_cast<char>(q.answer) << " \"" << q.text << "\"";
+  for (const std::string& choice : q.choices) *os << " | \"" << choice << "\"";
+  *os << "}";
+}
+
+}  // namespace morva
