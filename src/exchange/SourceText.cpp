@@ -159,6 +159,9 @@ PlainText PlainFromHtml(std::string_view s) {
   PlainText result;
   std::string spaced;  // block tags as blanks, references decoded
   spaced.reserve(s.size());
+  // After a tag that does not end, no '<' starts one: each would be looked
+  // for to the end of the text again.
+  bool unended = false;
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i];
     if (c == '&') {
@@ -186,7 +189,8 @@ PlainText PlainFromHtml(std::string_view s) {
     if (nameStart < s.size() && s[nameStart] == '/') ++nameStart;
     const bool markup = nameStart < s.size() &&
                         (IsAsciiLetter(s[nameStart]) || (nameStart == i + 1 && (s[nameStart] == '!' || s[nameStart] == '?')));
-    const std::size_t end = markup ? TagEnd(s, i) : std::string_view::npos;
+    const std::size_t end = markup && !unended ? TagEnd(s, i) : std::string_view::npos;
+    unended |= markup && end == std::string_view::npos;
     if (end == std::string_view::npos) {
       spaced.push_back(c);  // a '<' that starts no tag is text
       ++i;
