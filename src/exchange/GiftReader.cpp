@@ -20,7 +20,7 @@ std::size_t FindUnescaped(std::string_view s, std::string_view what, std::size_t
   for (std::size_t i = from; i < s.size(); ++i) {
     if (s[i] == '\\') {
       ++i;
-    } else if (s.substr(i, what.size()) == what) {
+    } else if (s[i] == what[0] && s.substr(i, what.size()) == what) {
       return i;
     }
   }

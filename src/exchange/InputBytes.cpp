@@ -1,5 +1,6 @@
 #include "exchange/InputBytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace morva::exchange {
@@ -29,19 +30,29 @@ bool InputBytes::Take(std::string_view text) {
   return true;
 }
 
+void InputBytes::Skip(std::size_t n) {
+  line_ += std::count(buffer_.data() + pos_, buffer_.data() + pos_ + n, '\n');
+  pos_ += n;
+}
+
 bool InputLines::Next(std::string& line, long& number) {
   line.clear();
-  int c = bytes_.Get();
-  if (pendingLf_ && c == '\n') c = bytes_.Get();
+  if (pendingLf_) bytes_.Take("\n");
   pendingLf_ = false;
-  if (c < 0) return false;
+  std::string_view ahead = bytes_.Ahead();
+  if (ahead.empty()) return false;
   number = ++number_;
-  for (; c >= 0 && c != '\n'; c = bytes_.Get()) {
-    if (c == '\r') {
-      pendingLf_ = true;
-      break;
+  for (; !ahead.empty(); ahead = bytes_.Ahead()) {
+    const std::size_t end = std::min(ahead.find('\n'), ahead.find('\r'));
+    const std::string_view part = ahead.substr(0, end);
+    line.append(part.substr(0, kMaxQuestionSource - std::min(line.size(), kMaxQuestionSource)));
+    if (end == std::string_view::npos) {
+      bytes_.Skip(ahead.size());
+      continue;
     }
-    if (line.size() < kMaxQuestionSource) line.push_back(static_cast<char>(c));
+    pendingLf_ = ahead[end] == '\r';
+    bytes_.Skip(end + 1);
+    break;
   }
   return true;
 }

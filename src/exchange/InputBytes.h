@@ -28,6 +28,13 @@ class InputBytes {
   }
   // Whether the bytes ahead are `text`; if so they are read.
   bool Take(std::string_view text);
+  // The bytes read ahead, at least `least` of them unless the file ends
+  // first (none only at its end); Skip reads `n` of them.
+  std::string_view Ahead(std::size_t least = 1) {
+    Fill(least);
+    return {buffer_.data() + pos_, end_ - pos_};
+  }
+  void Skip(std::size_t n);
   // The line the next byte stands on, from 1.
   long line() const { return line_; }
   bool failed() const { return in_.bad(); }

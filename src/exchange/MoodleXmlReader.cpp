@@ -9,6 +9,14 @@ namespace {
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The first byte of `s` that `stop` accepts, or its size.
+template <class Stop>
+std::size_t Until(std::string_view s, Stop stop) {
+  std::size_t i = 0;
+  while (i < s.size() && !stop(s[i])) ++i;
+  return i;
+}
+
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
@@ -17,35 +25,54 @@ std::string_view Trimmed(std::string_view s) {
 
 }  // namespace
 
-int QuestionElements::Get() {
-  const int c = bytes_.Get();
-  if (c >= 0 && element_ != nullptr) {
-    if (element_->size() < kMaxQuestionSource) {
-      element_->push_back(static_cast<char>(c));
-    } else {
-      oversized_ = true;
-    }
+void QuestionElements::Advance(std::size_t n) {
+  if (element_ != nullptr) {
+    const std::size_t room = kMaxQuestionSource - std::min(element_->size(), kMaxQuestionSource);
+    if (n > room) oversized_ = true;
+    element_->append(bytes_.Ahead().substr(0, std::min(n, room)));
   }
-  return c;
+  bytes_.Skip(n);
+}
+
+bool QuestionElements::Take(std::string_view text) {
+  const std::string_view ahead = bytes_.Ahead(text.size());
+  if (ahead.substr(0, text.size()) != text) return false;
+  Advance(text.size());
+  return true;
+}
+
+bool QuestionElements::SkipTo(std::string_view what, bool keep) {
+  std::string* element = element_;
+  if (!keep) element_ = nullptr;
+  bool found = false;
+  for (;;) {
+    const std::string_view ahead = bytes_.Ahead(what.size());
+    if (ahead.size() < what.size()) {
+      Advance(ahead.size());
+      break;
+    }
+    const std::size_t at = ahead.find(what);
+    if (at != std::string_view::npos) {
+      Advance(at);
+      found = true;
+      break;
+    }
+    Advance(ahead.size() - (what.size() - 1));  // a match may start in the last bytes
+  }
+  element_ = element;
+  return found;
 }
 
 void QuestionElements::SkipPast(std::string_view end) {
-  // `end` never repeats its own start ("-->", "]]>", "?>"), so a mismatch
-  // only has to look at the byte that broke it.
-  std::size_t matched = 0;
-  for (int c = Get(); c >= 0; c = Get()) {
-    if (c == end[matched]) {
-      if (++matched == end.size()) return;
-    } else {
-      matched = c == end[0] ? 1 : 0;
-    }
-  }
+  if (SkipTo(end, true)) Advance(end.size());
 }
 
 void QuestionElements::SkipDeclaration() {
   int depth = 0;  // inside the [ ] of an internal subset
-  int quote = 0;
-  for (int c = Get(); c >= 0; c = Get()) {
+  char quote = 0;
+  for (std::string_view ahead = bytes_.Ahead(); !ahead.empty(); ahead = bytes_.Ahead()) {
+    const char c = ahead[0];
+    Advance(1);
     if (quote != 0) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
@@ -60,41 +87,40 @@ void QuestionElements::SkipDeclaration() {
   }
 }
 
-std::string QuestionElements::ReadName(int& after) {
+std::string QuestionElements::ReadName() {
   std::string name;
-  for (after = Get(); after >= 0 && !IsSpace(after) && after != '>' && after != '/'; after = Get()) {
-    if (name.size() < 16) name.push_back(static_cast<char>(after));
+  for (std::string_view ahead = bytes_.Ahead(); !ahead.empty(); ahead = bytes_.Ahead()) {
+    const std::size_t end = Until(ahead, [](char c) { return IsSpace(c) || c == '>' || c == '/'; });
+    name.append(ahead.substr(0, std::min<std::size_t>(end, 16 - std::min<std::size_t>(name.size(), 16))));
+    Advance(end);
+    if (end < ahead.size()) break;
   }
   return name;
 }
 
-bool QuestionElements::SkipTagRest(int c) {
-  int quote = 0;
-  int previous = 0;
-  for (; c >= 0; previous = c, c = Get()) {
+bool QuestionElements::SkipTagRest() {
+  char quote = 0;
+  char previous = 0;
+  for (std::string_view ahead = bytes_.Ahead(); !ahead.empty(); ahead = bytes_.Ahead()) {
     if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      return previous == '/';
+      const std::size_t end = ahead.find(quote);
+      Advance(end == std::string_view::npos ? ahead.size() : end + 1);
+      if (end != std::string_view::npos) previous = quote, quote = 0;
+      continue;
     }
+    const std::size_t at = Until(ahead, [](char c) { return c == '"' || c == '\'' || c == '>'; });
+    if (at == ahead.size()) {
+      previous = ahead.back();
+      Advance(ahead.size());
+      continue;
+    }
+    const char c = ahead[at];
+    if (at > 0) previous = ahead[at - 1];
+    Advance(at + 1);
+    if (c == '>') return previous == '/';
+    quote = c;
   }
   return false;
-}
-
-void QuestionElements::SkipFileContent() {
-  std::string* element = element_;
-  element_ = nullptr;
-  for (int c = Get(); c >= 0; c = Get()) {
-    if (c == '<' && bytes_.Take("/file")) {
-      element_ = element;
-      element_->append("</file");
-      SkipTagRest(Get());
-      return;
-    }
-  }
-  element_ = element;
 }
 
 bool QuestionElements::Next(std::string& element, long& line, Status& status) {
@@ -103,54 +129,55 @@ bool QuestionElements::Next(std::string& element, long& line, Status& status) {
   oversized_ = false;
   int depth = 0;
   for (;;) {
-    const int c = Get();
-    if (c < 0) {
+    std::string_view ahead = bytes_.Ahead();
+    if (!started_) {
+      // The first byte beyond blanks opens markup, or this is no XML.
+      const std::size_t first = ahead.find_first_not_of(" \t\r\n");
+      if (first == std::string_view::npos) {
+        Advance(ahead.size());
+        if (ahead.empty()) return false;
+        continue;
+      }
+      started_ = true;
+      notXml_ = ahead[first] != '<';
+      if (notXml_) return false;
+    }
+    const std::size_t text = std::min(ahead.find('<'), ahead.size());
+    Advance(text);
+    if (text == ahead.size()) {
+      if (!ahead.empty()) continue;
       if (element_ == nullptr) return false;
       element_ = nullptr;
       status = Status::CutOff;
       return true;
     }
-    if (!started_ && !IsSpace(c)) {
-      started_ = true;
-      if (c != '<') {
-        notXml_ = true;
-        return false;
-      }
-    }
-    if (c != '<') continue;
     const long at = bytes_.line();
-    if (bytes_.Take("!--")) {
-      if (element_ != nullptr) element_->append("!--");
+    Advance(1);  // '<'
+    if (Take("!--")) {
       SkipPast("-->");
       continue;
     }
-    if (bytes_.Take("![CDATA[")) {
-      if (element_ != nullptr) element_->append("![CDATA[");
+    if (Take("![CDATA[")) {
       SkipPast("]]>");
       continue;
     }
-    if (bytes_.Take("?")) {
-      if (element_ != nullptr) element_->push_back('?');
+    if (Take("?")) {
       SkipPast("?>");
       continue;
     }
-    if (bytes_.Take("!")) {
-      if (element_ != nullptr) element_->push_back('!');
+    if (Take("!")) {
       SkipDeclaration();
       continue;
     }
-    const bool closing = bytes_.Take("/");
-    if (closing && element_ != nullptr) element_->push_back('/');
-    int after = 0;
-    const std::string name = ReadName(after);
+    const bool closing = Take("/");
+    const std::string name = ReadName();
     const bool question = name == "question";
     if (question && !closing && element_ == nullptr) {
       element = "<question";
       element_ = &element;
       line = at;
-      if (after >= 0) element.push_back(static_cast<char>(after));
     }
-    const bool empty = SkipTagRest(after);
+    const bool empty = SkipTagRest();
     if (element_ == nullptr) continue;
     if (question) {
       if (closing) {
@@ -163,9 +190,11 @@ bool QuestionElements::Next(std::string& element, long& line, Status& status) {
         status = oversized_ ? Status::Oversized : Status::Whole;
         return true;
       }
-      continue;
+    } else if (name == "file" && !closing && !empty && SkipTo("</file", false)) {
+      // The content of a <file> (an embedded image) is left out.
+      Advance(6);
+      SkipTagRest();
     }
-    if (name == "file" && !closing && !empty) SkipFileContent();
   }
 }
 

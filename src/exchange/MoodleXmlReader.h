@@ -27,12 +27,15 @@ class QuestionElements {
   bool failed() const { return bytes_.failed(); }
 
  private:
-  int Get();
+  // Reading, the bytes kept in the element while one is read.
+  void Advance(std::size_t n);  // n no more than is read ahead
+  bool Take(std::string_view text);
+  // Up to `what`, kept or not; false when the file ends first.
+  bool SkipTo(std::string_view what, bool keep);
   void SkipPast(std::string_view end);
   void SkipDeclaration();
-  std::string ReadName(int& after);
-  bool SkipTagRest(int c);  // true for an empty-element tag
-  void SkipFileContent();
+  std::string ReadName();
+  bool SkipTagRest();  // true for an empty-element tag
 
   InputBytes bytes_;
   std::string* element_ = nullptr;  // while an element is read: it

@@ -20,6 +20,7 @@ constexpr Fold kFolds[] = {
     {0x2007, " "},  {0x202F, " "},                                    //
     {0x2192, "->"},                                                   //
 };
+constexpr char32_t kFoldsFrom = 0x2000;  // every folded character lies beyond
 
 // Base letter, combining accent, the accented letter: every accented letter
 // of CP437 that has a canonical decomposition.
@@ -57,7 +58,8 @@ TypedCharacter Single(TypedCharacter::Kind kind, int byte) {
 }  // namespace
 
 TypedCharacter Type(std::optional<std::uint8_t> previous, char32_t character) {
-  if (previous) {
+  if (character >= 0x20 && character < 0x7F) return Single(TypedCharacter::Kind::Direct, static_cast<int>(character));
+  if (previous && character >= kGrave && character <= kCedilla) {
     const char32_t base = cp437::ToUnicode(*previous);
     for (const Composition& c : kCompositions) {
       if (c.base == base && c.accent == character) {
@@ -65,8 +67,9 @@ TypedCharacter Type(std::optional<std::uint8_t> previous, char32_t character) {
       }
     }
   }
-  for (const Fold& fold : kFolds) {
-    if (fold.character == character) {
+  if (character >= kFoldsFrom) {
+    for (const Fold& fold : kFolds) {
+      if (fold.character != character) continue;
       TypedCharacter typed;
       typed.kind = TypedCharacter::Kind::Folded;
       typed.length = static_cast<std::uint8_t>(fold.plain.size());
@@ -85,6 +88,12 @@ BankText ToBankText(std::string_view utf8, bool substitute) {
   std::size_t index = 0;
   for (std::size_t pos = 0; pos < utf8.size(); ++index) {
     const std::size_t start = pos;
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    if (lead >= 0x20 && lead < 0x7F) {  // most of every text: ASCII maps to itself
+      result.bytes.push_back(static_cast<char>(lead));
+      ++pos;
+      continue;
+    }
     const char32_t character = utf8::Next(utf8, pos);
     TypedCharacter typed;
     if (character != utf8::kInvalid) {

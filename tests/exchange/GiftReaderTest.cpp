@@ -114,3 +114,21 @@ TEST(GiftReader, ShowsNoControlCharacterOfANameInTheReport) {
 
 }  // namespace
 }  // namespace morva::exchange
+
+namespace morva::exchange {
+namespace {
+
+TEST(GiftReader, ReadsTheSameWhereverABlockEnds) {
+  const std::string question = "::A::x{\r\n=a\r\n~b\r\n~c\r\n}\r\n\r\n::B::y{F}\r\n";
+  constexpr std::size_t kBlock = 64 << 10;
+  for (std::size_t at = 0; at <= question.size(); ++at) {
+    const std::string file = "//" + std::string(kBlock - 4 - at, '-') + "\r\n" + question;
+    const auto all = testing::ReadAll(Format::Gift, file);
+    ASSERT_EQ(all.size(), 2u) << at;
+    ASSERT_EQ(testing::Described(all[0]), "3 a x | a | b | c") << at;
+    ASSERT_EQ(all[1].line, 8) << at;
+  }
+}
+
+}  // namespace
+}  // namespace morva::exchange

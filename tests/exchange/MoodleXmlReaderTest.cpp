@@ -132,3 +132,28 @@ TEST(MoodleXmlReader, SaysWhenAFileIsNoXml) {
 
 }  // namespace
 }  // namespace morva::exchange
+
+namespace morva::exchange {
+namespace {
+
+// The reader takes the file in blocks of 64 KiB: every construct reads the
+// same wherever a block ends in it.
+TEST(MoodleXmlReader, ReadsTheSameWhereverABlockEnds) {
+  const std::string question =
+      "<question type=\"truefalse\"><!-- a > comment --><?pi ?>"
+      "<questiontext format=\"html\"><text><![CDATA[x]]]]><![CDATA[>y <img src=\"a\">]]>&amp;</text>"
+      "<file name=\"a.png\" encoding=\"base64\">iVBORw0KGgo</file></questiontext>"
+      "<answer fraction='100' format=\"plain_text\"><text>false</text></answer></question>";
+  constexpr std::size_t kBlock = 64 << 10;
+  const std::string head = "<quiz>\n";
+  for (std::size_t at = 0; at <= question.size(); ++at) {
+    const std::string file = head + std::string(kBlock - head.size() - at, ' ') + question + "</quiz>";
+    const auto all = testing::ReadAll(Format::MoodleXml, file);
+    ASSERT_EQ(all.size(), 1u) << at;
+    ASSERT_EQ(testing::Described(all[0]), "F x]]>y & [an image left out]") << at;
+    ASSERT_EQ(all[0].line, 2) << at;
+  }
+}
+
+}  // namespace
+}  // namespace morva::exchange
