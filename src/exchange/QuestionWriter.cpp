@@ -76,7 +76,10 @@ class GiftWriter final : public QuestionWriter {
  private:
   void Escape(std::string_view text) {
     for (char c : text) {
-      if (std::string_view("\\~=#{}:").find(c) != std::string_view::npos) s_ += '\\';
+      switch (c) {
+        case '\\': case '~': case '=': case '#': case '{': case '}': case ':': s_ += '\\'; break;
+        default: break;
+      }
       s_ += c;
     }
   }
