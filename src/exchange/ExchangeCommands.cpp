@@ -10,9 +10,7 @@
 namespace morva::exchange {
 namespace {
 
-std::string_view BankName(BankKind bank) {
-  return bank == BankKind::TrueFalse ? "true/false" : "multiple-choice";
-}
+std::string_view BankName(BankKind bank) { return bank == BankKind::TrueFalse ? "true/false" : "multiple-choice"; }
 
 std::string Counted(long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -66,8 +64,8 @@ int RunExport(Format format, std::optional<BankKind> bank, std::ostream& out, Ba
   return kAllTaken;
 }
 
-int RunImport(Format format, const std::filesystem::path& file, bool dryRun, bool substitute,
-              BankAppender& trueFalse, BankAppender& multipleChoice, std::ostream& report) {
+int RunImport(Format format, const std::filesystem::path& file, bool dryRun, bool substitute, BankAppender& trueFalse,
+              BankAppender& multipleChoice, std::ostream& report) {
   const std::string name = ShownName(file.string(), 200);
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) {

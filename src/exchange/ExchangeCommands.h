@@ -34,8 +34,8 @@ int RunExport(Format format, std::optional<BankKind> bank, std::ostream& out, Ba
 // kSomeSkipped, or kCannotRun when the file cannot be read (nothing is
 // written when it cannot be opened or is no file of the format; a read error
 // later ends the import there, after the questions before it).
-int RunImport(Format format, const std::filesystem::path& file, bool dryRun, bool substitute,
-              BankAppender& trueFalse, BankAppender& multipleChoice, std::ostream& report);
+int RunImport(Format format, const std::filesystem::path& file, bool dryRun, bool substitute, BankAppender& trueFalse,
+              BankAppender& multipleChoice, std::ostream& report);
 
 // The same from a stream; `fileName` names it in the report.
 int RunImport(Format format, std::istream& in, std::string_view fileName, bool dryRun, bool substitute,

@@ -85,7 +85,8 @@ void ReadMultipleChoice(std::string_view block, TextFormat format, SourceQuestio
       ++rights;
       q.answer = static_cast<std::uint8_t>('a' + i);
     } else if (StartsWithGiftWeight(a.text)) {
-      q.skipReason = "a question with weighted answers (" + std::string(a.text.substr(0, a.text.find('%', 1) + 1)) + ")";
+      q.skipReason =
+          "a question with weighted answers (" + std::string(a.text.substr(0, a.text.find('%', 1) + 1)) + ")";
       return;
     }
   }

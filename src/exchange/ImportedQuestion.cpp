@@ -20,8 +20,8 @@ std::string Described(const text::Refusal& refusal) {
   const char32_t c = refusal.character;
   // Blanks, combining accents and invisible formatting characters go by their number alone.
   const bool showable = c > 0xA0 && !(c >= 0x0300 && c < 0x0370) && !(c >= 0x2000 && c < 0x2010) &&
-                        !(c >= 0x2028 && c < 0x2030) && !(c >= 0x205F && c < 0x2070) &&
-                        !(c >= 0xFE00 && c < 0xFE10) && c != 0xFEFF;
+                        !(c >= 0x2028 && c < 0x2030) && !(c >= 0x205F && c < 0x2070) && !(c >= 0xFE00 && c < 0xFE10) &&
+                        c != 0xFEFF;
   if (showable) {
     out += " '";
     utf8::Append(out, c);
@@ -47,8 +47,8 @@ bool TakeText(const SourceText& source, std::string_view piece, std::size_t most
     return false;
   }
   if (converted.bytes.size() > most) {
-    entry.skipReason = std::string(piece) + " has " + std::to_string(converted.bytes.size()) +
-                       " characters; a bank " + std::string(holder) + " holds at most " + std::to_string(most);
+    entry.skipReason = std::string(piece) + " has " + std::to_string(converted.bytes.size()) + " characters; a bank " +
+                       std::string(holder) + " holds at most " + std::to_string(most);
     return false;
   }
   const auto& refusals = converted.refusals;
@@ -86,7 +86,9 @@ ImportedQuestion TakeQuestion(const SourceQuestion& found, bool substitute) {
       return entry;
     }
   }
-  if (images > 0) entry.notes.push_back(images == 1 ? "an image left out" : std::to_string(images) + " images left out");
+  if (images > 0) {
+    entry.notes.push_back(images == 1 ? "an image left out" : std::to_string(images) + " images left out");
+  }
   q.answer = found.answer;
   entry.bank = found.bank;
   entry.taken = true;

@@ -34,9 +34,9 @@ struct ImportedQuestion {
   std::string name;  // as the report shows it (ShownName)
   bool taken = false;
   BankKind bank = BankKind::TrueFalse;
-  Question question;         // taken: ready to append to its bank
-  std::string skipReason;    // not taken: why
-  bool refusedCharacter = false;  // not taken for a character the banks cannot hold
+  Question question;               // taken: ready to append to its bank
+  std::string skipReason;          // not taken: why
+  bool refusedCharacter = false;   // not taken for a character the banks cannot hold
   std::vector<std::string> notes;  // taken: images left out, characters substituted
 };
 

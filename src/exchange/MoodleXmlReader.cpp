@@ -308,14 +308,14 @@ void ReadMultipleChoice(pugi::xml_node question, SourceQuestion& q) {
   for (pugi::xml_node answer : question.children("answer")) {
     switch (FractionOf(answer)) {
       case Fraction::Weight:
-        q.skipReason = "a question with weighted answers (fraction " + Quoted(answer.attribute("fraction").value()) + ")";
+        q.skipReason =
+            "a question with weighted answers (fraction " + Quoted(answer.attribute("fraction").value()) + ")";
         return;
       case Fraction::Right:
         ++rights;
         q.answer = static_cast<std::uint8_t>('a' + std::min<std::size_t>(count, 25));
         break;
-      case Fraction::Wrong:
-        break;
+      case Fraction::Wrong: break;
     }
     if (count++ < kMostChoices) q.choices.push_back(AnswerText(answer));
   }

@@ -31,7 +31,9 @@ std::size_t Right(const Question& q) { return static_cast<std::size_t>(Lower(q.a
 
 // Why a question read from a bank is none any format can hold; empty when it is one.
 std::string Unwritable(BankKind bank, const Question& q) {
-  if (bank == BankKind::TrueFalse) return Lower(q.answer) == 't' || Lower(q.answer) == 'f' ? "" : "its answer is neither T nor F";
+  if (bank == BankKind::TrueFalse) {
+    return Lower(q.answer) == 't' || Lower(q.answer) == 'f' ? "" : "its answer is neither T nor F";
+  }
   if (q.choices.size() < kFewestChoices || q.choices.size() > kMostChoices) {
     return "it has " + std::to_string(q.choices.size()) + " choices";
   }
@@ -40,7 +42,9 @@ std::string Unwritable(BankKind bank, const Question& q) {
   return "";
 }
 
-std::string Name(BankKind bank, long code) { return (bank == BankKind::TrueFalse ? "TF " : "MC ") + std::to_string(code); }
+std::string Name(BankKind bank, long code) {
+  return (bank == BankKind::TrueFalse ? "TF " : "MC ") + std::to_string(code);
+}
 
 class GiftWriter final : public QuestionWriter {
  public:
@@ -76,10 +80,7 @@ class GiftWriter final : public QuestionWriter {
  private:
   void Escape(std::string_view text) {
     for (char c : text) {
-      switch (c) {
-        case '\\': case '~': case '=': case '#': case '{': case '}': case ':': s_ += '\\'; break;
-        default: break;
-      }
+      if (c == '\\' || c == '~' || c == '=' || c == '#' || c == '{' || c == '}' || c == ':') s_ += '\\';
       s_ += c;
     }
   }

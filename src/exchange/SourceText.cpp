@@ -57,18 +57,16 @@ struct Entity {
 };
 
 constexpr Entity kOtherEntities[] = {
-    {"quot", 0x22},     {"amp", 0x26},     {"apos", 0x27},    {"lt", 0x3C},      {"gt", 0x3E},
-    {"OElig", 0x152},   {"oelig", 0x153},  {"Scaron", 0x160}, {"scaron", 0x161}, {"Yuml", 0x178},
-    {"fnof", 0x192},    {"Gamma", 0x393},  {"Delta", 0x394},  {"Theta", 0x398},  {"Pi", 0x3A0},
-    {"Sigma", 0x3A3},   {"Phi", 0x3A6},    {"Omega", 0x3A9},  {"alpha", 0x3B1},  {"beta", 0x3B2},
-    {"gamma", 0x3B3},   {"delta", 0x3B4},  {"epsilon", 0x3B5}, {"theta", 0x3B8}, {"lambda", 0x3BB},
-    {"mu", 0x3BC},      {"pi", 0x3C0},     {"sigma", 0x3C3},  {"tau", 0x3C4},    {"phi", 0x3C6},
-    {"omega", 0x3C9},   {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018}, {"rsquo", 0x2019},
-    {"sbquo", 0x201A},  {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bdquo", 0x201E}, {"bull", 0x2022},
-    {"hellip", 0x2026}, {"prime", 0x2032}, {"euro", 0x20AC},  {"trade", 0x2122}, {"larr", 0x2190},
-    {"uarr", 0x2191},   {"rarr", 0x2192},  {"darr", 0x2193},  {"harr", 0x2194},  {"minus", 0x2212},
-    {"sum", 0x2211},    {"radic", 0x221A}, {"infin", 0x221E}, {"asymp", 0x2248}, {"ne", 0x2260},
-    {"equiv", 0x2261},  {"le", 0x2264},    {"ge", 0x2265},
+    {"quot", 0x22},    {"amp", 0x26},     {"apos", 0x27},    {"lt", 0x3C},      {"gt", 0x3E},       {"OElig", 0x152},
+    {"oelig", 0x153},  {"Scaron", 0x160}, {"scaron", 0x161}, {"Yuml", 0x178},   {"fnof", 0x192},    {"Gamma", 0x393},
+    {"Delta", 0x394},  {"Theta", 0x398},  {"Pi", 0x3A0},     {"Sigma", 0x3A3},  {"Phi", 0x3A6},     {"Omega", 0x3A9},
+    {"alpha", 0x3B1},  {"beta", 0x3B2},   {"gamma", 0x3B3},  {"delta", 0x3B4},  {"epsilon", 0x3B5}, {"theta", 0x3B8},
+    {"lambda", 0x3BB}, {"mu", 0x3BC},     {"pi", 0x3C0},     {"sigma", 0x3C3},  {"tau", 0x3C4},     {"phi", 0x3C6},
+    {"omega", 0x3C9},  {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"sbquo", 0x201A},
+    {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bdquo", 0x201E}, {"bull", 0x2022},  {"hellip", 0x2026}, {"prime", 0x2032},
+    {"euro", 0x20AC},  {"trade", 0x2122}, {"larr", 0x2190},  {"uarr", 0x2191},  {"rarr", 0x2192},   {"darr", 0x2193},
+    {"harr", 0x2194},  {"minus", 0x2212}, {"sum", 0x2211},   {"radic", 0x221A}, {"infin", 0x221E},  {"asymp", 0x2248},
+    {"ne", 0x2260},    {"equiv", 0x2261}, {"le", 0x2264},    {"ge", 0x2265},
 };
 
 char32_t NamedEntity(std::string_view name) {
@@ -117,8 +115,8 @@ char32_t CharacterReference(std::string_view s, std::size_t& length) {
 
 bool IsBlockTag(std::string_view name) {
   static constexpr std::string_view kBlocks[] = {
-      "br", "p",  "div", "li", "ul", "ol", "dl",    "dt",         "dd",  "tr",  "td", "th", "table", "thead",
-      "tbody", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "hr", "section", "article", "center"};
+      "br",    "p",  "div", "li", "ul", "ol", "dl", "dt",         "dd",  "tr", "td",      "th",      "table", "thead",
+      "tbody", "h1", "h2",  "h3", "h4", "h5", "h6", "blockquote", "pre", "hr", "section", "article", "center"};
   for (std::string_view block : kBlocks) {
     if (block == name) return true;
   }
@@ -187,8 +185,8 @@ PlainText PlainFromHtml(std::string_view s) {
     }
     std::size_t nameStart = i + 1;
     if (nameStart < s.size() && s[nameStart] == '/') ++nameStart;
-    const bool markup = nameStart < s.size() &&
-                        (IsAsciiLetter(s[nameStart]) || (nameStart == i + 1 && (s[nameStart] == '!' || s[nameStart] == '?')));
+    const bool markup = nameStart < s.size() && (IsAsciiLetter(s[nameStart]) ||
+                                                 (nameStart == i + 1 && (s[nameStart] == '!' || s[nameStart] == '?')));
     const std::size_t end = markup && !unended ? TagEnd(s, i) : std::string_view::npos;
     unended |= markup && end == std::string_view::npos;
     if (end == std::string_view::npos) {

@@ -12,12 +12,12 @@ struct Fold {
 };
 
 constexpr Fold kFolds[] = {
-    {0x2018, "'"},  {0x2019, "'"},  {0x201A, "'"},  {0x201B, "'"},    //
-    {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""},   //
-    {0x2010, "-"},  {0x2011, "-"},  {0x2012, "-"},  {0x2013, "-"},    //
-    {0x2014, "-"},  {0x2015, "-"},  {0x2212, "-"},                    //
+    {0x2018, "'"},   {0x2019, "'"},  {0x201A, "'"},  {0x201B, "'"},   //
+    {0x201C, "\""},  {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""},  //
+    {0x2010, "-"},   {0x2011, "-"},  {0x2012, "-"},  {0x2013, "-"},   //
+    {0x2014, "-"},   {0x2015, "-"},  {0x2212, "-"},                   //
     {0x2026, "..."},                                                  //
-    {0x2007, " "},  {0x202F, " "},                                    //
+    {0x2007, " "},   {0x202F, " "},                                   //
     {0x2192, "->"},                                                   //
 };
 constexpr char32_t kFoldsFrom = 0x2000;  // every folded character lies beyond
@@ -102,13 +102,9 @@ BankText ToBankText(std::string_view utf8, bool substitute) {
       typed = Type(previous, character);
     }
     switch (typed.kind) {
-      case TypedCharacter::Kind::Composed:
-        result.bytes.back() = static_cast<char>(typed.bytes[0]);
-        break;
+      case TypedCharacter::Kind::Composed: result.bytes.back() = static_cast<char>(typed.bytes[0]); break;
       case TypedCharacter::Kind::Direct:
-      case TypedCharacter::Kind::Folded:
-        result.bytes.append(typed.Bytes());
-        break;
+      case TypedCharacter::Kind::Folded: result.bytes.append(typed.Bytes()); break;
       case TypedCharacter::Kind::Refused:
         result.refusals.push_back({index, character, static_cast<std::uint8_t>(utf8[start])});
         if (!substitute) return result;

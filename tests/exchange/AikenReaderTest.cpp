@@ -40,9 +40,11 @@ TEST(AikenReader, SkipsWhatABankCannotHold) {
                  "A last line alone\n"),
             (std::vector<std::string>{
                 "1: skipped: no ANSWER line after its choices", "5: 3 b Next question | a | b | c",
-                "11: skipped: 2 choices; a bank question has 3 to 5", "16: skipped: 6 choices; a bank question has 3 to 5",
+                "11: skipped: 2 choices; a bank question has 3 to 5",
+                "16: skipped: 6 choices; a bank question has 3 to 5",
                 "25: skipped: its ANSWER line names none of its choices",
-                "31: skipped: U+20AC '\u20ac' at character 7 of the question text cannot be stored in a bank (code page 437)",
+                "31: skipped: U+20AC '\u20ac' at character 7 of the question text cannot be stored in a bank "
+                "(code page 437)",
                 "37: skipped: no choices and no ANSWER line"}));
 }
 

@@ -200,7 +200,8 @@ TEST(Import, DryRunWritesNothing) {
 TEST(Import, AllTakenIsExitZero) {
   const Imported i = Import(Format::Aiken, "Q\nA) a\nB) b\nC) c\nANSWER: C\n");
   EXPECT_EQ(i.code, kAllTaken);
-  EXPECT_EQ(i.report, "q.txt: 0 questions taken into the true/false bank, 1 into the multiple-choice bank, 0 skipped\n");
+  EXPECT_EQ(i.report,
+            "q.txt: 0 questions taken into the true/false bank, 1 into the multiple-choice bank, 0 skipped\n");
   EXPECT_EQ(i.choice, (std::vector<Question>{Choice('c', "Q", {"a", "b", "c"})}));
 }
 

@@ -43,7 +43,9 @@ class MemoryAppender : public BankAppender {
   std::vector<Question> appended;
 };
 
-inline Question TrueFalse(char answer, std::string text) { return {static_cast<std::uint8_t>(answer), std::move(text), {}}; }
+inline Question TrueFalse(char answer, std::string text) {
+  return {static_cast<std::uint8_t>(answer), std::move(text), {}};
+}
 inline Question Choice(char answer, std::string text, std::vector<std::string> choices) {
   return {static_cast<std::uint8_t>(answer), std::move(text), std::move(choices)};
 }
@@ -66,7 +68,8 @@ inline std::string Described(const ImportedQuestion& q) {
   if (q.bank == BankKind::TrueFalse) {
     out = std::string(1, static_cast<char>(q.question.answer)) + " " + q.question.text;
   } else {
-    out = std::to_string(q.question.choices.size()) + " " + static_cast<char>(q.question.answer) + " " + q.question.text;
+    out = std::to_string(q.question.choices.size()) + " " + static_cast<char>(q.question.answer) + " " +
+          q.question.text;
     for (const std::string& choice : q.question.choices) out += " | " + choice;
   }
   for (const std::string& note : q.notes) out += " [" + note + "]";

@@ -57,15 +57,19 @@ INSTANTIATE_TEST_SUITE_P(Table, XmlConstructs, ::testing::Values(
     Construct{"false", Quiz(TrueFalse("Ice is hot.", "0.0000000", "100.0000000")), {"F Ice is hot."}},
     Construct{"HTML written into the XML unescaped", Quiz(TrueFalse("<p>Ice &amp; <b>snow</b></p>", "100", "0")),
               {"T Ice & snow"}},
-    Construct{"multiple choice in HTML", Quiz(MultipleChoice("<p>Pick <b>b</b>:</p>", kThree)), {"3 b Pick b: | a | b | c"}},
-    Construct{"answers in HTML", Quiz(MultipleChoice("Q", Answer("0", "&lt;p&gt;x &amp;amp; y&lt;/p&gt;") + Answer("0", "&amp;lt;b&amp;gt;") +
-                                                              Answer("100", "<![CDATA[<i>z</i>]]>"))),
+    Construct{"multiple choice in HTML", Quiz(MultipleChoice("<p>Pick <b>b</b>:</p>", kThree)),
+              {"3 b Pick b: | a | b | c"}},
+    Construct{"answers in HTML",
+              Quiz(MultipleChoice("Q", Answer("0", "&lt;p&gt;x &amp;amp; y&lt;/p&gt;") +
+                                           Answer("0", "&amp;lt;b&amp;gt;") + Answer("100", "<![CDATA[<i>z</i>]]>"))),
               {"3 c Q | x & y | <b> | z"}},
     Construct{"]]> split across two CDATA sections",
               Quiz(TrueFalse("<![CDATA[a]]]]><![CDATA[>b]]>", "100", "0", "plain_text")), {"T a]]>b"}},
-    Construct{"references in plain text", Quiz(TrueFalse("&lt;b&gt; &#233; &#x263A; &amp;amp;", "100", "0", "plain_text")),
+    Construct{"references in plain text",
+              Quiz(TrueFalse("&lt;b&gt; &#233; &#x263A; &amp;amp;", "100", "0", "plain_text")),
               {"T <b> \x82 \x01 &amp;"}},
-    Construct{"plain text on several lines", Quiz(TrueFalse("\n   two\n   lines  of text\n  ", "100", "0", "plain_text")),
+    Construct{"plain text on several lines",
+              Quiz(TrueFalse("\n   two\n   lines  of text\n  ", "100", "0", "plain_text")),
               {"T two lines  of text"}},
     Construct{"an image and its file left out",
               Quiz("<question type=\"truefalse\"><questiontext format=\"html\"><text><![CDATA[<p>See "
@@ -88,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Table, XmlConstructs, ::testing::Values(
               {"skipped: a question with weighted answers (fraction \"50\")"}},
     Construct{"no right answer", Quiz(MultipleChoice("Q", Answer("0", "a") + Answer("0", "b") + Answer("0", "c"))),
               {"skipped: no answer with fraction 100"}},
-    Construct{"two right answers", Quiz(MultipleChoice("Q", Answer("100", "a") + Answer("100", "b") + Answer("0", "c"))),
+    Construct{"two right answers",
+              Quiz(MultipleChoice("Q", Answer("100", "a") + Answer("100", "b") + Answer("0", "c"))),
               {"skipped: 2 answers with fraction 100"}},
     Construct{"two answers", Quiz(MultipleChoice("Q", Answer("100", "a") + Answer("0", "b"))),
               {"skipped: 2 answers; a bank question has 3 to 5"}},
@@ -107,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Table, XmlConstructs, ::testing::Values(
     Construct{"cut off", "<quiz>" + TrueFalse("x", "100", "0") + "<question type=\"truefalse\"><name>",
               {"T x", "skipped: the file ends inside this question"}},
     Construct{"a character the banks cannot hold", Quiz(TrueFalse("5 \u20ac", "100", "0")),
-              {"skipped: U+20AC '\u20ac' at character 3 of the question text cannot be stored in a bank (code page 437)"}}));
+              {"skipped: U+20AC '\u20ac' at character 3 of the question text cannot be stored in a bank "
+               "(code page 437)"}}));
 
 TEST(MoodleXmlReader, GivesEachQuestionItsLineAndName) {
   const auto all = ReadAll(Format::MoodleXml,

@@ -78,7 +78,8 @@ void ExpectCleanText(const std::string& file) {
   EXPECT_NE(file.substr(0, 3), "\xEF\xBB\xBF");
   for (std::size_t pos = 0; pos < file.size();) {
     const char32_t c = utf8::Next(file, pos);
-    ASSERT_FALSE((c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0)) << "U+" << std::hex << static_cast<unsigned>(c);
+    ASSERT_FALSE((c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0))
+        << "U+" << std::hex << static_cast<unsigned>(c);
   }
 }
 
@@ -109,7 +110,9 @@ TEST_P(RoundTrip, GivesBackTheSameQuestions) {
   EXPECT_EQ(code, kAllTaken) << report.str().substr(0, 2000);
   ASSERT_EQ(trueFalseBack.appended.size(), trueFalse.size());
   ASSERT_EQ(choicesBack.appended.size(), choices.size());
-  for (std::size_t i = 0; i < trueFalse.size(); ++i) ASSERT_EQ(trueFalseBack.appended[i], trueFalse[i]) << "TF " << i + 1;
+  for (std::size_t i = 0; i < trueFalse.size(); ++i) {
+    ASSERT_EQ(trueFalseBack.appended[i], trueFalse[i]) << "TF " << i + 1;
+  }
   for (std::size_t i = 0; i < choices.size(); ++i) ASSERT_EQ(choicesBack.appended[i], choices[i]) << "MC " << i + 1;
 }
 
