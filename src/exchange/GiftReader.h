@@ -12,8 +12,9 @@ namespace morva::exchange {
 // GIFT as Moodle reads it: questions are separated by blank lines; lines
 // starting with // are comments; $CATEGORY: blocks are passed over; an
 // optional ::name:: and [plain] [html] [moodle] [markdown] format tag (moodle
-// when none: HTML) lead the text; \ makes ~ = # { } : \ literal and \n is a
-// line break. The first answer block {...} gives the type:
+// when none; all but plain are read as HTML, and answers take the
+// question's) lead the text; \ makes ~ = # { } : \ literal and \n is a line
+// break. The first answer block {...} gives the type:
 //   {T} {TRUE} {F} {FALSE} (any case), feedback after # dropped: true/false;
 //   with a ~: multiple choice, taken with exactly one = answer, no %weight% on
 //     the others, 3 to 5 answers; text before the first ~ or = is a wrong

@@ -44,8 +44,9 @@ class QuestionElements {
   bool notXml_ = false;
 };
 
-// Moodle XML: truefalse questions, and multichoice questions with one right
-// answer (single true, fraction 100; the others fraction 0) among 3 to 5;
+// Moodle XML: truefalse questions (the answer of fraction 100 is true or
+// false), and multichoice questions with one right answer (single true, 1 or
+// absent; fraction 100, the others 0) among 3 to 5;
 // categories passed over; every other type skipped. Texts in plain_text are
 // taken as they are; html, moodle_auto_format, markdown and any other format
 // are HTML. Each element is read with pugixml, which knows the five XML
