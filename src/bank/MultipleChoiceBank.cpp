@@ -1,6 +1,6 @@
 #include "bank/MultipleChoiceBank.h"
 
-#include "bank/StoredText.h"
+#include "bank/BankLine.h"
 #include "console/ProgramEnd.h"
 #include "console/files/DosError.h"
 #include "console/files/GuardedCommit.h"
@@ -26,14 +26,14 @@ void MultipleChoiceAppender::Append(std::span<const Question> questions) {
     const int file = ChoiceFileOf(count);
     if (file < 0) continue;  // no such question can be stored
     for (const std::string& choice : q.choices) {
-      AppendStoredText(choiceLines[file], choice);
+      AppendToBankLine(choiceLines[file], choice);
       choiceLines[file] += "\r\n";
     }
     lines.push_back(static_cast<char>('0' + count));
     lines.push_back(' ');
     lines.push_back(static_cast<char>(q.answer));
     lines.push_back(' ');
-    AppendStoredText(lines, q.text);
+    AppendToBankLine(lines, q.text);
     lines += "\r\n";
   }
   // The files are opened by name for every commit, so what replaced them

@@ -1,6 +1,6 @@
 #include "bank/TrueFalseBank.h"
 
-#include "bank/StoredText.h"
+#include "bank/BankLine.h"
 #include "console/ProgramEnd.h"
 #include "console/files/DosError.h"
 #include "console/files/GuardedCommit.h"
@@ -15,7 +15,7 @@ void TrueFalseAppender::Append(std::span<const Question> questions) {
   for (const Question& q : questions) {
     lines.push_back(static_cast<char>(q.answer));
     lines.push_back(' ');
-    AppendStoredText(lines, q.text);
+    AppendToBankLine(lines, q.text);
     lines += "\r\n";
   }
   // The bank is opened by its name for every commit: whatever replaced it

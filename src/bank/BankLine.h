@@ -22,7 +22,7 @@ inline void TakeTextAsRead(const std::string& rest, Question& question) {
 
 // A text as a bank line holds it: a line end or an end-of-file mark inside
 // it would break the bank, so any that reaches here becomes a blank.
-inline void AppendStoredText(std::string& line, std::string_view text) {
+inline void AppendToBankLine(std::string& line, std::string_view text) {
   for (char c : text) line.push_back(c == '\r' || c == '\n' || c == TextFile::kEndOfFile ? ' ' : c);
 }
 
