@@ -11,14 +11,6 @@
 namespace morva {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCtrlS = 19;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kCtrlA = 1;
-constexpr std::uint8_t kCtrlD = 4;
-constexpr std::uint8_t kCtrlF = 6;
-
 // Between key reads the keyboard is looked at this often while the program
 // writes to the screen, so that the break key stops a long listing, and the
 // screen is shown this often, so that it tells how far a long listing got.
@@ -140,9 +132,9 @@ void Console::WaitForInput() {
   }
 }
 
-Console::QueuedByte Console::NextByte() {
+LineEditor::Key Console::NextByte() {
   if (keys_.empty()) WaitForInput();
-  QueuedByte b = keys_.front();
+  LineEditor::Key b = keys_.front();
   keys_.pop_front();
   // What a key starts is shown when it waits again; only output that goes
   // on for long is shown on the way.
@@ -157,80 +149,19 @@ std::uint8_t Console::ReadKey() {
   return NextByte().byte;
 }
 
-void Console::EchoChar(std::uint8_t c, std::vector<EchoCell>& cells) {
-  cells.push_back({screen_.column(), screen_.row(), screen_.scrolls()});
-  char ch = static_cast<char>(c);
+LineEditor::Key Console::NextKey() {
+  Present();
+  return NextByte();
+}
+
+void Console::Echo(std::uint8_t c) {
+  const char ch = static_cast<char>(c);
   Write(std::string_view(&ch, 1));
-}
-
-void Console::EraseEcho(std::vector<EchoCell>& cells) {
-  EchoCell cell = cells.back();
-  cells.pop_back();
-  // The screen may have scrolled since the character was echoed.
-  std::uint64_t moved = screen_.scrolls() - cell.scrolls;
-  if (moved >= static_cast<std::uint64_t>(cell.row)) return;
-  int row = cell.row - static_cast<int>(moved);
-  screen_.MoveTo(cell.column, row);
-  screen_.Write(" ");
-  screen_.MoveTo(cell.column, row);
-}
-
-std::string Console::EditLine(std::size_t limit) {
-  std::string text;
-  std::vector<EchoCell> cells;
-  for (;;) {
-    Present();
-    QueuedByte key = NextByte();
-    if (key.extendedLead) {
-      NextByte();  // a function or cursor key typed on the line: not a character
-      continue;
-    }
-    switch (key.byte) {
-      case kEnter:
-        screen_.NewLine();
-        previousLine_ = text;
-        return text;
-      case kBackspace:
-      case kCtrlS:
-        if (!text.empty()) {
-          text.pop_back();
-          EraseEcho(cells);
-        }
-        break;
-      case kEsc:
-      case kCtrlA:
-        while (!text.empty()) {
-          text.pop_back();
-          EraseEcho(cells);
-        }
-        break;
-      case kCtrlD:
-        if (text.size() < previousLine_.size() && text.size() < limit) {
-          std::uint8_t c = static_cast<std::uint8_t>(previousLine_[text.size()]);
-          text.push_back(static_cast<char>(c));
-          EchoChar(c, cells);
-        }
-        break;
-      case kCtrlF:
-        while (text.size() < previousLine_.size() && text.size() < limit) {
-          std::uint8_t c = static_cast<std::uint8_t>(previousLine_[text.size()]);
-          text.push_back(static_cast<char>(c));
-          EchoChar(c, cells);
-        }
-        break;
-      default:
-        if (key.byte >= 32 && text.size() < limit) {
-          text.push_back(static_cast<char>(key.byte));
-          EchoChar(key.byte, cells);
-        }
-        break;
-    }
-  }
 }
 
 void Console::EnsureTypedLine(std::size_t typingLimit) {
   if (linePos_ < line_.size()) return;
-  line_ = EditLine(std::min(lineLimit(), typingLimit));
+  line_ = editor_.Edit(std::min(lineLimit(), typingLimit), *this);
   line_ += "\r\n";
   linePos_ = 0;
 }
@@ -270,35 +201,5 @@ void Console::SetLineBufferSize(std::size_t bytes) {
   line_.clear();
   linePos_ = 0;
 }
-
-// --- printer ---
-
-std::string Console::Statement(std::string_view line) const {
-  std::string statement;
-  statement.reserve(line.size() + 2);
-  for (char c : line) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    // The printer takes code page 437 and has no glyphs for these bytes.
-    statement.push_back(byte < 32 || byte == 127 ? cp437::ToNarrow(byte).ch : c);
-  }
-  statement += "\r\n";
-  return statement;
-}
-
-int Console::Send(std::string_view statement) {
-  std::size_t taken = 0;
-  const int result = printer_.Write(statement, taken);
-  unsent_ = result == 0 ? std::string() : std::string(statement.substr(taken));
-  return result;
-}
-
-int Console::PrintTested(std::string_view line) { return Send(Statement(line)); }
-
-int Console::ResendTested() {
-  const std::string rest = std::move(unsent_);
-  return Send(rest);
-}
-
-void Console::Print(std::string_view line) { Require(Send(Statement(line)), "PrinterChannel.Write"); }
 
 }  // namespace morva

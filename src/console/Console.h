@@ -9,7 +9,9 @@
 
 #include "console/screen/Colours.h"
 #include "console/keyboard/KeyEvent.h"
+#include "console/keyboard/LineEditor.h"
 #include "console/printer/Printer.h"
+#include "console/printer/PrinterChannel.h"
 #include "console/ProgramEnd.h"
 #include "console/screen/ScreenBuffer.h"
 #include "console/screen/Terminal.h"
@@ -27,7 +29,7 @@ PrinterOpening OpenPrinterChannel(std::unique_ptr<Printer>& printer);
 //
 // Texts are CP437 bytes; the program's own texts are UTF-8 literals (u8"")
 // and are turned into CP437 on the way.
-class Console final : public WaitWatcher {
+class Console final : public WaitWatcher, private LineEditor::Host {
  public:
   static constexpr std::size_t kStandardLineBuffer = 128;
   static constexpr std::size_t kFastPrintingLineBuffer = 800;
@@ -76,54 +78,37 @@ class Console final : public WaitWatcher {
   std::size_t lineLimit() const { return lineBufferSize_ - 2; }
 
   // --- printer ---
-  // Printed text is plain: a byte below 32 or 127 in it (from a bank edited
-  // by hand) goes out as a visible stand-in, never as a control code; only
-  // the line end is one.
-  //
-  // A tested write of a line: 0 or the DOS device error of the refusal.
-  [[nodiscard]] int PrintTested(std::string_view line);
-  // After a refused tested write: sends what the printer has not yet taken
-  // of that line, so that a line it took in part is not printed twice.
-  [[nodiscard]] int ResendTested();
-  // An untested write of a line: a refusal is the fatal I/O error.
-  void Print(std::string_view line);
+  PrinterChannel& printer() { return printer_; }
+  [[nodiscard]] int PrintTested(std::string_view line) { return printer_.PrintTested(line); }
+  [[nodiscard]] int ResendTested() { return printer_.ResendTested(); }
+  void Print(std::string_view line) { printer_.Print(line); }
 
  private:
-  struct QueuedByte {
-    std::uint8_t byte;
-    bool extendedLead;  // the zero of a two-character key
-  };
-  struct EchoCell {
-    int column, row;
-    std::uint64_t scrolls;
-  };
+  // The keyboard as the line editor sees it.
+  LineEditor::Key NextKey() override;
+  void Echo(std::uint8_t c) override;
+  ScreenBuffer& EchoScreen() override { return screen_; }
 
   void Accept(const std::vector<KeyEvent>& events);
   void WaitForInput();
-  QueuedByte NextByte();
+  LineEditor::Key NextByte();
   void PollDuringOutput();
   void EnsureTypedLine(std::size_t typingLimit = SIZE_MAX);
-  std::string EditLine(std::size_t limit);
-  void EchoChar(std::uint8_t c, std::vector<EchoCell>& cells);
-  void EraseEcho(std::vector<EchoCell>& cells);
-  std::string Statement(std::string_view line) const;
-  int Send(std::string_view statement);
 
   Terminal& terminal_;
-  Printer& printer_;
+  PrinterChannel printer_;
   ScreenBuffer screen_;
-  std::deque<QueuedByte> keys_;
+  std::deque<LineEditor::Key> keys_;
   std::vector<KeyEvent> events_;
   std::int64_t lastPoll_ = 0;
   std::int64_t lastPresent_ = 0;
   int writesSinceClock_ = 0;
 
+  LineEditor editor_;
   std::size_t lineBufferSize_ = kStandardLineBuffer;
   std::string line_;      // the typed line with its CR LF, as the buffer holds it
   std::size_t linePos_ = 0;
-  std::string previousLine_;  // for Ctrl-D and Ctrl-F
 
-  std::string unsent_;  // of the last refused tested write
   WaitWatcher* previousWatcher_ = nullptr;
 };
 
