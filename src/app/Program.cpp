@@ -47,11 +47,24 @@ int RunMenus(Console& console, int printerError) {
 
 std::span<const MainMenuEntry> MainMenuEntries() { return kMainMenu; }
 
-int RunProgram() {
+void ExplainPrinterFailure(const PrinterOpening& opening) {
+  std::fprintf(stderr,
+               "morva: %s.\n"
+               "Set MORVA_PRINTER to another file, a printer device (MORVA_PRINTER=/dev/usb/lp0) or a print\n"
+               "command (MORVA_PRINTER='|lp -d office'), or start MORVA in a folder where it can write.\n",
+               opening.explanation.c_str());
+}
+
+bool PrinterSettingsAreSound() {
   if (PrinterTimeoutSeconds(std::getenv("MORVA_PRINTER_TIMEOUT")) < 0) {
     std::fputs("morva: MORVA_PRINTER_TIMEOUT must be a whole number of seconds, from 1 to 86400.\n", stderr);
-    return 2;
+    return false;
   }
+  return true;
+}
+
+int RunProgram() {
+  if (!PrinterSettingsAreSound()) return 2;
   std::unique_ptr<Printer> printer;
   const PrinterOpening opening = OpenPrinterChannel(printer);
   const int printerError = opening.error;
@@ -85,13 +98,7 @@ int RunProgram() {
   const bool stopped = exitCode == 255 || exitCode == 128 + SIGTERM || exitCode == 128 + SIGHUP;
   printer->Finish(stopped ? 0 : PrinterTimeoutSeconds(std::getenv("MORVA_PRINTER_TIMEOUT")) * 1000);
   // The screen keeps the program's own words; here they are in plain ones.
-  if (printerError != 0) {
-    std::fprintf(stderr,
-                 "morva: %s.\n"
-                 "Set MORVA_PRINTER to another file, a printer device (MORVA_PRINTER=/dev/usb/lp0) or a print\n"
-                 "command (MORVA_PRINTER='|lp -d office'), or start MORVA in a folder where it can write.\n",
-                 opening.explanation.c_str());
-  }
+  if (printerError != 0) ExplainPrinterFailure(opening);
   return exitCode;
 }
 

@@ -62,7 +62,8 @@ int RunExport(Format format, std::optional<BankKind> bank, std::ostream& out, Ba
     errors << "morva: the export could not be written\n";
     return kCannotRun;
   }
-  return kAllTaken;
+  // A bank asked for that is not there is nothing to export.
+  return (bank && missing > 0) || missing == 2 ? kCannotRun : kAllTaken;
 }
 
 int RunImport(Format format, const std::filesystem::path& file, bool dryRun, bool substitute, BankAppender& trueFalse,

@@ -20,8 +20,8 @@ constexpr int kCannotRun = 2;  // a usage error, a file that cannot be read or w
 // named by their codes. Questions a format cannot hold are left out with a
 // line on `errors` (for Aiken the true/false questions as one count), and a
 // requested bank that does not exist is named there. Returns kAllTaken, or
-// kCannotRun when `out` could not be written or for Aiken asked for the
-// true/false bank alone.
+// kCannotRun when `out` could not be written, when the bank asked for (or
+// both) does not exist, or for Aiken asked for the true/false bank alone.
 int RunExport(Format format, std::optional<BankKind> bank, std::ostream& out, BankReader& trueFalse,
               BankReader& multipleChoice, std::ostream& errors);
 
