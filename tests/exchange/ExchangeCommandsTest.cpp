@@ -111,15 +111,18 @@ TEST(Export, RefusesAikenForTheTrueFalseBankAlone) {
   EXPECT_EQ(e.errors, "morva: Aiken holds multiple-choice questions only\n");
 }
 
+// A bank asked for that is missing, or no bank at all, is nothing to export.
 TEST(Export, NamesABankThatIsMissing) {
   Exported e = Export(Format::Gift, BankKind::TrueFalse, MemoryBank(), ChoiceBank());
-  EXPECT_EQ(e.code, kAllTaken);
+  EXPECT_EQ(e.code, kCannotRun);
   EXPECT_EQ(e.out, "");
   EXPECT_EQ(e.errors, "morva: no true/false bank in this directory\n");
   e = Export(Format::MoodleXml, std::nullopt, MemoryBank(), MemoryBank());
+  EXPECT_EQ(e.code, kCannotRun);
   EXPECT_EQ(e.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n</quiz>\n");
   EXPECT_EQ(e.errors, "morva: no bank in this directory\n");
   e = Export(Format::Gift, std::nullopt, MemoryBank(), ChoiceBank());
+  EXPECT_EQ(e.code, kAllTaken) << "one bank of the two is enough";
   EXPECT_EQ(e.errors.find("no"), std::string::npos) << e.errors;
 }
 
