@@ -248,7 +248,7 @@ Fraction FractionOf(pugi::xml_node answer) {
   return Fraction::Weight;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + ShownName(s, 20) + "\""; }
+std::string Quoted(std::string_view s) { return std::string("\"").append(ShownName(s, 20)).append("\""); }
 
 std::string TypeReason(std::string_view type) {
   struct Known {

@@ -35,7 +35,7 @@ class TemporaryFile {
   // Throws PdfError when the directory of `target` takes no new file.
   explicit TemporaryFile(const std::string& target) {
     const std::filesystem::path path(target);
-    const std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const std::string pattern = (path.parent_path() / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
     if (pattern.size() >= sizeof gTemporary) throw PdfError(std::strerror(ENAMETOOLONG));
     std::memcpy(gTemporary, pattern.c_str(), pattern.size() + 1);
     fd_ = ::mkstemp(gTemporary);

@@ -74,7 +74,7 @@ class CodeScanner {
     std::size_t end = std::max(pos_, start + 1);
     while (end < text_.size() && !IsSeparator(text_[end])) ++end;
     while (end > start + 1 && IsBlank(text_[end - 1])) --end;
-    error = "\"" + text_.substr(start, end - start) + "\" is not a question code, a range such as 3-9, or all";
+    error = std::string("\"").append(text_, start, end - start).append("\" is not a question code, a range such as 3-9, or all");
     return false;
   }
 
@@ -163,7 +163,7 @@ std::string DescribeCodes(const std::vector<CodeRange>& ranges) {
   for (const CodeRange& range : ranges) {
     if (!text.empty()) text += ", ";
     text += std::to_string(range.first);
-    if (range.last != range.first) text += "-" + std::to_string(range.last);
+    if (range.last != range.first) text.append("-").append(std::to_string(range.last));
   }
   return text;
 }

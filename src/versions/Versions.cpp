@@ -68,7 +68,7 @@ bool HeadingLine(const std::string& typed, std::size_t number, std::string& line
       return false;
     }
     const int byte = cp437::FromUnicode(cp);
-    const std::string shown = "\"" + typed.substr(start, pos - start) + "\"";
+    const std::string shown = std::string("\"").append(typed, start, pos - start).append("\"");
     if (byte < 0) {
       problems.Say(which + ": the printer's character set (CP437) has no " + shown);
       return false;
