@@ -479,7 +479,7 @@ std::unique_ptr<Session> E2eTest::Launch(LaunchOptions options) {
   return std::make_unique<Session>(dir_, options);
 }
 
-PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) {
+PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments, const std::filesystem::path& directory) {
   PlainRun run;
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
@@ -494,7 +494,7 @@ PlainRun E2eTest::RunWithoutTerminal(const std::vector<std::string>& arguments) 
     ::close(err[0]);
     // No controlling terminal either, as under a job runner.
     ::setsid();
-    ExecProgram(dir_, arguments, ProgramEnvironment(dir_, PrinterSetting{}, reports_));
+    ExecProgram(directory.empty() ? dir_ : directory, arguments, ProgramEnvironment(dir_, PrinterSetting{}, reports_));
   }
   ::close(out[1]);
   ::close(err[1]);

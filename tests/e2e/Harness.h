@@ -163,8 +163,9 @@ class E2eTest : public ::testing::Test {
   void ExpectNoSanitizerReports();
 
   // Runs the binary with standard input not a terminal (/dev/null) and
-  // standard output and error captured.
-  PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments);
+  // standard output and error captured, in the test's directory or in
+  // `directory` (a folder inside it).
+  PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments, const std::filesystem::path& directory = {});
 
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path printerPath() const { return dir_ / "printer.txt"; }
