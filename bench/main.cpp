@@ -2,16 +2,19 @@
 
 #include <cstring>
 
+#include "ExchangeFigures.h"
 #include "PdfFigures.h"
 #include "ProcessFigures.h"
 
 // morva_bench runs the benchmarks (Google Benchmark's own options apply);
 // morva_bench --memory measures the real program's peak resident size and
-// its start-up; morva_bench --startup the start-up alone.
+// its start-up; morva_bench --startup the start-up alone; --pdf the PDF
+// maker's memory; --exchange export and import beside iconv.
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--memory") == 0) return morva::bench::RunMemoryFigures();
     if (std::strcmp(argv[i], "--startup") == 0) return morva::bench::RunStartupFigures();
+    if (std::strcmp(argv[i], "--exchange") == 0) return morva::bench::RunExchangeFigures();
     if (std::strcmp(argv[i], "--pdf") == 0) return morva::bench::RunPdfFigures(argv[0]);
     if (std::strcmp(argv[i], "--pdf-child") == 0 && i + 2 < argc) {
       return morva::bench::RunPdfChild(argv[i + 1], argv[i + 2]);
