@@ -89,8 +89,8 @@ namespace {
 // import is as safe as typing without costing a disk wait per question.
 class Batch {
  public:
-  static constexpr std::size_t kQuestions = 1000;
-  static constexpr std::size_t kBytes = 1 << 20;
+  static constexpr std::size_t kQuestions = 10000;
+  static constexpr std::size_t kBytes = 4 << 20;
 
   explicit Batch(BankAppender& bank) : bank_(bank) {}
   void Add(const Question& question) {
