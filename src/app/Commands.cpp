@@ -147,12 +147,13 @@ int RunVersionsCommand(const VersionsOptions& options) {
   if (!PrinterSettingsAreSound()) return 2;
   return Guarded([&] {
     std::unique_ptr<Printer> printer;
-    if (const PrinterOpening opening = OpenPrinterChannel(printer); opening.error != 0) {
+    const PrinterOpening opening = OpenPrinterChannel(printer);
+    if (opening.error != 0) {
       std::fprintf(stderr, "morva: Runtime error %03d at OpenPrinterChannel.\n", opening.error);
       ExplainPrinterFailure(opening);
       return opening.error;
     }
-    PrinterChannel channel(*printer);
+    PrinterChannel channel(*printer, opening.charset);
     PrinterSink sink(channel);
     std::unique_ptr<BankReader> bank;
     if (options.bank == BankKind::TrueFalse) {

@@ -60,6 +60,10 @@ bool PrinterSettingsAreSound() {
     std::fputs("morva: MORVA_PRINTER_TIMEOUT must be a whole number of seconds, from 1 to 86400.\n", stderr);
     return false;
   }
+  if (PrinterCharset named{}; !ReadPrinterCharset(std::getenv("MORVA_PRINTER_CHARSET"), named)) {
+    std::fputs("morva: MORVA_PRINTER_CHARSET must be utf-8 or cp437.\n", stderr);
+    return false;
+  }
   return true;
 }
 
@@ -78,7 +82,7 @@ int RunProgram() {
     return 2;
   }
   TtyTerminal& terminal = *screen;
-  Console console(terminal, *printer);
+  Console console(terminal, *printer, opening.charset);
   int exitCode = 0;
   bool terminalGone = false;
   try {

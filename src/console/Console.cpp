@@ -24,10 +24,13 @@ std::string_view AsBytes(std::u8string_view text) {
 }  // namespace
 
 PrinterOpening OpenPrinterChannel(std::unique_ptr<Printer>& printer) {
-  return OpenPrinterDestination({std::getenv("MORVA_PRINTER"), std::getenv("MORVA_PRINTER_TIMEOUT")}, printer);
+  return OpenPrinterDestination(
+      {std::getenv("MORVA_PRINTER"), std::getenv("MORVA_PRINTER_TIMEOUT"), std::getenv("MORVA_PRINTER_CHARSET")},
+      printer);
 }
 
-Console::Console(Terminal& terminal, Printer& printer) : terminal_(terminal), printer_(printer) {
+Console::Console(Terminal& terminal, Printer& printer, PrinterCharset printerCharset)
+    : terminal_(terminal), printer_(printer, printerCharset) {
   lastPoll_ = terminal_.NowMs();
   previousWatcher_ = SetWaitWatcher(this);
 }

@@ -20,7 +20,8 @@
 
 namespace morva {
 
-// Opens the printer channel where the MORVA_PRINTER settings say.
+// Opens the printer channel where the MORVA_PRINTER settings say, and says
+// what it is to be written in.
 PrinterOpening OpenPrinterChannel(std::unique_ptr<Printer>& printer);
 
 // The screen, the keyboard and the printer channel of the program: the DOS
@@ -36,7 +37,7 @@ class Console final : public WaitWatcher, private LineEditor::Host {
 
   // While it lives, the program's other waits (a lock, the printer) watch
   // its keyboard for the break key and the signals that end the program.
-  Console(Terminal& terminal, Printer& printer);
+  Console(Terminal& terminal, Printer& printer, PrinterCharset printerCharset = PrinterCharset::Cp437);
   ~Console() override;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

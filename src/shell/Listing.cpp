@@ -2,6 +2,7 @@
 
 #include "console/Console.h"
 #include "shell/SharedScreens.h"
+#include "text/StoredText.h"
 
 namespace morva {
 
@@ -22,7 +23,8 @@ void RunListing(Console& console, BankReader& bank, const ListingLayout& layout)
   for (long code = 1; bank.Next(question); ++code) {
     console.Print(layout.line(code, question));
     console.Print("  ");
-    console.WriteLine(std::to_string(code) + ", " + question.TextAsRead());
+    // A line written in a UTF-8 editor is shown as its characters.
+    console.WriteLine(std::to_string(code) + ", " + text::StoredTextAsCp437(question.TextAsRead()));
   }
   bank.Close();
 }

@@ -19,4 +19,15 @@ std::string StoredTextAsUtf8(std::string_view stored) {
   return out;
 }
 
+std::string StoredTextAsCp437(std::string_view stored) {
+  if (!utf8::IsMultibyteText(stored)) return std::string(stored);
+  std::string out;
+  out.reserve(stored.size());
+  ForEachStoredCharacter(stored, [&out](char32_t character) {
+    const int byte = cp437::FromUnicode(character);
+    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  });
+  return out;
+}
+
 }  // namespace morva::text

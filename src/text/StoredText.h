@@ -34,4 +34,10 @@ void ForEachStoredCharacter(std::string_view stored, Show&& show) {
 void AppendStoredText(std::string& out, std::string_view stored);
 std::string StoredTextAsUtf8(std::string_view stored);
 
+// The same characters as CP437 bytes, for the screen and for a printer that
+// takes CP437: a CP437 text is itself; of a UTF-8 one, each character
+// becomes its byte (a control character the byte of its glyph) and one that
+// CP437 lacks becomes '?'.
+std::string StoredTextAsCp437(std::string_view stored);
+
 }  // namespace morva::text

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <libgen.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,8 +125,12 @@ PrinterOpening OpenPath(const char* path, bool named, int timeoutSeconds, std::u
     const char* how = err == ELOOP && !named ? " (it is a symbolic link, which is never followed)" : "";
     return {error, Reason(std::string("the printer file ") + path + " could not be opened" + how, err)};
   }
+  // A printer device takes the PC character set; a file is read by
+  // programs that take UTF-8.
+  struct stat st;
+  const bool device = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
   printer = std::make_unique<FdPrinter>(fd, timeoutSeconds);
-  return {};
+  return {0, {}, device ? PrinterCharset::Cp437 : PrinterCharset::Utf8};
 }
 
 PrinterOpening OpenPipe(const char* command, int timeoutSeconds, std::unique_ptr<Printer>& printer) {
@@ -156,7 +161,7 @@ PrinterOpening OpenPipe(const char* command, int timeoutSeconds, std::unique_ptr
   ::close(fds[0]);
   ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   printer = std::make_unique<PipePrinter>(fds[1], pid, timeoutSeconds);
-  return {};
+  return {0, {}, PrinterCharset::Utf8};
 }
 
 }  // namespace
@@ -170,13 +175,32 @@ int PrinterTimeoutSeconds(const char* setting) {
   return static_cast<int>(seconds);
 }
 
+bool ReadPrinterCharset(const char* setting, PrinterCharset& charset) {
+  if (setting == nullptr || *setting == '\0') return true;
+  if (::strcasecmp(setting, "utf-8") == 0) {
+    charset = PrinterCharset::Utf8;
+  } else if (::strcasecmp(setting, "cp437") == 0) {
+    charset = PrinterCharset::Cp437;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 PrinterOpening OpenPrinterDestination(const PrinterSettings& settings, std::unique_ptr<Printer>& printer) {
   int timeout = PrinterTimeoutSeconds(settings.timeout);
   if (timeout < 0) timeout = kDefaultPrinterTimeoutSeconds;
   const char* setting = settings.destination;
-  if (setting == nullptr || *setting == '\0') return OpenPath(kDefaultFile, false, timeout, printer);
-  if (*setting == '|') return OpenPipe(setting + 1, timeout, printer);
-  return OpenPath(setting, true, timeout, printer);
+  PrinterOpening opening;
+  if (setting == nullptr || *setting == '\0') {
+    opening = OpenPath(kDefaultFile, false, timeout, printer);
+  } else if (*setting == '|') {
+    opening = OpenPipe(setting + 1, timeout, printer);
+  } else {
+    opening = OpenPath(setting, true, timeout, printer);
+  }
+  ReadPrinterCharset(settings.charset, opening.charset);
+  return opening;
 }
 
 }  // namespace morva

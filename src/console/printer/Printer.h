@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,17 +28,27 @@ class Printer {
 // unless MORVA_PRINTER_TIMEOUT gives other whole seconds.
 constexpr int kDefaultPrinterTimeoutSeconds = 30;
 
+// What the printer channel writes: UTF-8, as files, print commands and
+// today's printers read plain text, or code page 437, as a printer set to
+// its PC character set does.
+enum class PrinterCharset : std::uint8_t { Cp437, Utf8 };
+
 // The printer settings, as the environment gives them.
 struct PrinterSettings {
   const char* destination = nullptr;  // MORVA_PRINTER
   const char* timeout = nullptr;      // MORVA_PRINTER_TIMEOUT
+  const char* charset = nullptr;      // MORVA_PRINTER_CHARSET
 };
 
 // A failed opening: the DOS error, and in words what could not be opened
-// and why, for the user once the screen is given back.
+// and why, for the user once the screen is given back. An opening that
+// worked says what the channel writes: the character set the settings
+// name, or else CP437 to a character device (a printer) and UTF-8 to a file
+// or a print command.
 struct PrinterOpening {
   int error = 0;
   std::string explanation;
+  PrinterCharset charset = PrinterCharset::Utf8;
 };
 
 // Opens the destination the settings name: unset, the file lpt1.txt in the
@@ -50,5 +61,10 @@ PrinterOpening OpenPrinterDestination(const PrinterSettings& settings, std::uniq
 // The whole seconds of MORVA_PRINTER_TIMEOUT, or -1 when it is set to
 // anything else.
 int PrinterTimeoutSeconds(const char* setting);
+
+// Reads MORVA_PRINTER_CHARSET, "utf-8" or "cp437" in either case, into
+// `charset`, which keeps its value when the setting is unset or empty.
+// False when it names anything else.
+bool ReadPrinterCharset(const char* setting, PrinterCharset& charset);
 
 }  // namespace morva

@@ -4,16 +4,22 @@
 
 #include "console/ProgramEnd.h"
 #include "text/Cp437.h"
+#include "text/StoredText.h"
 
 namespace morva {
 
 std::string PrinterChannel::Encode(std::string_view line) const {
   std::string bytes;
-  bytes.reserve(line.size() + 2);
-  for (char c : line) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    // The printer takes code page 437 and has no glyphs for these bytes.
-    bytes.push_back(byte < 32 || byte == 127 ? cp437::ToNarrow(byte).ch : c);
+  if (charset_ == PrinterCharset::Utf8) {
+    bytes.reserve(line.size() + line.size() / 2 + 2);
+    text::AppendStoredText(bytes, line);
+  } else {
+    bytes = text::StoredTextAsCp437(line);
+    for (char& c : bytes) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      // A CP437 printer has no glyphs for these bytes.
+      if (byte < 32 || byte == 127) c = cp437::ToNarrow(byte).ch;
+    }
   }
   bytes += "\r\n";
   return bytes;
