@@ -6,6 +6,7 @@
 
 #include "text/Cp437.h"
 #include "console/files/DosError.h"
+#include "text/Typing.h"
 #include "text/WholeNumber.h"
 
 namespace morva {
@@ -115,6 +116,9 @@ void Console::Accept(const std::vector<KeyEvent>& events) {
         keys_.push_back({0, true});
         keys_.push_back({e.code, false});
         break;
+      case KeyEvent::Text:
+        if (!ComposeWithQueued(e.character)) keys_.push_back({0, false, e.character});
+        break;
       case KeyEvent::Break:
         keys_.clear();
         throw ProgramEnd{255, "^C"};
@@ -124,6 +128,20 @@ void Console::Accept(const std::vector<KeyEvent>& events) {
         throw ProgramEnd{128 + SIGHUP, "", true};
     }
   }
+}
+
+// A letter and its combining accent that come together (an input method
+// sends them so) are one key before anything reads them, for a single-key
+// read as for a line. One that comes later is the line editor's to compose.
+bool Console::ComposeWithQueued(char32_t accent) {
+  if (keys_.empty()) return false;
+  LineEditor::Key& last = keys_.back();
+  const bool scanCode = keys_.size() >= 2 && keys_[keys_.size() - 2].extendedLead;
+  if (last.extendedLead || last.character != 0 || scanCode) return false;
+  const text::TypedCharacter typed = text::Type(last.byte, accent);
+  if (typed.kind != text::TypedCharacter::Kind::Composed) return false;
+  last.byte = typed.bytes[0];
+  return true;
 }
 
 void Console::WaitForInput() {
@@ -149,7 +167,12 @@ std::uint8_t Console::ReadKey() {
   // Keys typed ahead are taken first, but the screen is shown before any
   // key is taken, as the user sees it when pressing it.
   Present();
-  return NextByte().byte;
+  for (;;) {
+    const LineEditor::Key key = NextByte();
+    if (key.character == 0) return key.byte;
+    if (const auto byte = SingleKeyFor(key.character)) return *byte;
+    terminal_.Beep();
+  }
 }
 
 LineEditor::Key Console::NextKey() {

@@ -63,7 +63,10 @@ class Console final : public WaitWatcher, private LineEditor::Host {
   void WriteLastLine(std::string_view bytes);
 
   // --- keyboard ---
-  // One key, without echo; a two-character key gives its zero first.
+  // One key, without echo; a two-character key gives its zero first. A
+  // typed character that no key gives is the character it folds to, when
+  // that is one (’ is '); any other is refused with the bell and the read
+  // goes on (see SingleKeyFor).
   std::uint8_t ReadKey();
   // At most maxLength characters from the current place of the typed line;
   // a new line is typed only when all of the last one has been read, and
@@ -89,8 +92,10 @@ class Console final : public WaitWatcher, private LineEditor::Host {
   LineEditor::Key NextKey() override;
   void Echo(std::uint8_t c) override;
   ScreenBuffer& EchoScreen() override { return screen_; }
+  void Beep() override { terminal_.Beep(); }
 
   void Accept(const std::vector<KeyEvent>& events);
+  bool ComposeWithQueued(char32_t accent);
   void WaitForInput();
   LineEditor::Key NextByte();
   void PollDuringOutput();

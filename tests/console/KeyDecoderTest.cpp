@@ -15,6 +15,7 @@ std::vector<KeyEvent> Decode(const std::string& bytes, bool utf8 = true) {
 
 KeyEvent C(std::uint8_t c) { return KeyEvent::Character(c); }
 KeyEvent S(std::uint8_t s) { return KeyEvent::Scan(s); }
+KeyEvent T(char32_t c) { return KeyEvent::Typed(c); }
 
 struct Sequence {
   const char* terminal;
@@ -93,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalSequences, ::testing::Values(
     // UTF-8 to CP437
     Sequence{"accented letters", "\xc3\xa9\xc3\xbc", {C(0x82), C(0x81)}},
     Sequence{"pound and sharp s", "\xc2\xa3\xc3\x9f", {C(0x9C), C(0xE1)}},
-    Sequence{"no CP437 form", "\xe2\x82\xac" "a", {C('a')}},  // the euro sign
-    Sequence{"broken UTF-8", "\xc3" "a\x80", {C('a')}}),
+    Sequence{"no CP437 form", "\xe2\x82\xac" "a", {T(0x20AC), C('a')}},  // the euro sign
+    Sequence{"broken UTF-8", "\xc3" "a\x80", {T(0xFFFD), C('a'), T(0xFFFD)}}),
     [](const auto& info) {
       std::string n = info.param.terminal;
       for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -123,8 +124,56 @@ TEST(KeyDecoder, EscSettlesAsEscAfterItsWait) {
   EXPECT_EQ(out, (std::vector<KeyEvent>{C(27), C('x')}));
 }
 
-TEST(KeyDecoder, EightBitTerminalTakesBytesAsLatin1) {
-  EXPECT_EQ(Decode("\xe9", false), std::vector<KeyEvent>{C(0x82)});
+// Typed characters under a UTF-8 locale and under one that is not (LANG=C),
+// where a terminal may send UTF-8 or Latin-1.
+struct Typing {
+  const char* what;
+  std::string bytes;
+  std::vector<KeyEvent> utf8, eightBit;
+};
+
+class TypedCharacters : public ::testing::TestWithParam<Typing> {};
+
+TEST_P(TypedCharacters, DecodeUnderEitherLocale) {
+  const Typing& t = GetParam();
+  EXPECT_EQ(Decode(t.bytes, true), t.utf8) << t.what << ", UTF-8 locale";
+  EXPECT_EQ(Decode(t.bytes, false), t.eightBit) << t.what << ", LANG=C";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedCharacters, ::testing::Values(
+    Typing{"e acute and sharp s", "\xc3\xa9\xc3\x9f", {C(0x82), C(0xE1)}, {C(0x82), C(0xE1)}},
+    Typing{"box drawing", "\xe2\x95\x94", {C(0xC9)}, {C(0xC9)}},
+    Typing{"characters CP437 lacks", "\xe2\x82\xac\xe2\x80\x99\xf0\x9f\x98\x80",
+           {T(0x20AC), T(0x2019), T(0x1F600)}, {T(0x20AC), T(0x2019), T(0x1F600)}},
+    Typing{"glyphs whose bytes are control codes", "\xe2\x98\xba\xe2\x8c\x82", {T(0x263A), T(0x2302)},
+           {T(0x263A), T(0x2302)}},
+    Typing{"a combining accent", "e\xcc\x81", {C('e'), T(0x0301)}, {C('e'), T(0x0301)}},
+    Typing{"Latin-1 letters", "\xe9t\xe9", {T(0xFFFD), C('t')}, {C(0x82), C('t'), C(0x82)}},
+    Typing{"a Latin-1 lead byte waits for its wait", "\xe9", {}, {C(0x82)}},
+    Typing{"Latin-1 bytes that only look like a start", "\xe9\xbb" "x", {T(0xFFFD), C('x')},
+           {C(0x82), C(0xAF), C('x')}},
+    Typing{"Latin-1 pound, and a C1 control", "\xa3\x85", {T(0xFFFD), T(0xFFFD)}, {C(0x9C), T(0x85)}},
+    Typing{"an overlong form", "\xe0\x80\x80", {T(0xFFFD)}, {C(0x85), T(0x80), T(0x80)}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(KeyDecoder, EightBitTerminalSettlesAnUnfinishedSequenceAsLatin1AfterTheWait) {
+  KeyDecoder decoder(false);
+  std::vector<KeyEvent> out;
+  decoder.Feed(0xc3, 100, out);
+  EXPECT_EQ(decoder.MsUntilDeadline(100), KeyDecoder::kEscapeWaitMs);
+  decoder.Tick(100 + KeyDecoder::kEscapeWaitMs - 1, out);
+  decoder.Feed(0xa9, 150, out);
+  EXPECT_EQ(out, std::vector<KeyEvent>{C(0x82)}) << "both bytes in time: UTF-8";
+  decoder.Feed(0xc3, 200, out);
+  decoder.Tick(200 + KeyDecoder::kEscapeWaitMs, out);
+  decoder.Feed(0xa9, 300, out);
+  decoder.Tick(300 + KeyDecoder::kEscapeWaitMs, out);
+  EXPECT_EQ(out, (std::vector<KeyEvent>{C(0x82), T(0xC3), T(0xA9)})) << "apart: two Latin-1 characters";
+  EXPECT_EQ(KeyDecoder(true).MsUntilDeadline(0), -1);
 }
 
 }  // namespace

@@ -110,6 +110,106 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineEditor, ::testing::Values(
       return n;
     });
 
+// Characters that no key gives, typed or pasted: folded, composed or
+// refused with the bell; each character a read of its own unless `oneRead`.
+struct TypedText {
+  const char* name;
+  const char* typed;  // UTF-8, as the terminal sends it
+  bool oneRead;
+  std::string stored;  // the line, CP437
+  int beeps;
+};
+void PrintTo(const TypedText& c, std::ostream* out) { *out << c.name; }
+
+class TypingOnTheLine : public ConsoleTest, public ::testing::WithParamInterface<TypedText> {};
+
+TEST_P(TypingOnTheLine, FoldsComposesOrRefuses) {
+  const TypedText& c = GetParam();
+  terminal_.Type("hello\r");  // a line before, which an accent never reaches back to
+  terminal_.TypeUtf8(c.typed, c.oneRead);
+  terminal_.Type("\r");
+  std::string text;
+  Run([&](Console& console) {
+    console.ReadText(255, Console::LineRest::Discard);
+    text = console.ReadText(255, Console::LineRest::Discard);
+  });
+  EXPECT_EQ(text, c.stored) << c.name;
+  EXPECT_EQ(RowBytes(2).substr(0, c.stored.size() + 1), c.stored + " ") << "echo of " << c.name;
+  EXPECT_EQ(terminal_.beeps(), c.beeps) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypingOnTheLine, ::testing::Values(
+    TypedText{"accents and box drawing CP437 holds", "Café ß ñ ╔═╗", false, "Caf\x82 \xE1 \xA4 \xC9\xCD\xBB", 0},
+    TypedText{"quotes and dashes of a word processor", "“Deutsch” – l’été", true, "\"Deutsch\" - l'\x82t\x82", 0},
+    TypedText{"ellipsis and arrow", "so… a→b", false, "so... a->b", 0},
+    TypedText{"accent after its echoed letter", "Cafe\u0301 Cre\u0300me", false, "Caf\x82 Cr\x8Ame", 0},
+    TypedText{"accent with its letter in one read", "Cafe\u0301", true, "Caf\x82", 0},
+    TypedText{"accent at the start", "\u0301a", false, "a", 1},
+    TypedText{"accent on a letter CP437 has no form of", "x\u0301", false, "x", 1},
+    TypedText{"accent after a backspace", "ab\b\u0301", false, "a", 1},
+    TypedText{"second accent", "e\u0301\u0308", false, "\x82", 1},
+    TypedText{"characters CP437 lacks", "“Deutsch” – cœur €5 😀", true, "\"Deutsch\" - cur 5 ", 3},
+    TypedText{"glyphs whose bytes are control codes", "☺•⌂◙x", false, "x", 4},
+    TypedText{"malformed bytes", "a\xC3" "b\xFF", true, "ab", 2}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(ConsoleTest, FoldIsTakenWholeOrRefusedButAFullLineTakesNothingWithoutABell) {
+  terminal_.Type(std::string(124, 'x'));
+  terminal_.TypeUtf8("…→é€\r");
+  std::string text;
+  Run([&](Console& c) { text = c.ReadText(255, Console::LineRest::Discard); });
+  EXPECT_EQ(text, std::string(124, 'x') + "->");
+  EXPECT_EQ(terminal_.beeps(), 1) << "only the ellipsis, which did not fit";
+}
+
+TEST_F(ConsoleTest, ComposedLetterReplacesItsEchoAfterTheScreenScrolled) {
+  terminal_.Type(std::string(79, 'a') + "e");  // the e in column 80 of row 25 scrolls the screen
+  terminal_.TypeUtf8("\u0301b\r");
+  std::string text;
+  Run([&](Console& c) {
+    c.MoveTo(1, 25);
+    text = c.ReadText(255, Console::LineRest::Discard);
+  });
+  EXPECT_EQ(text, std::string(79, 'a') + "\x82" "b");
+  // Enter scrolled once more.
+  EXPECT_EQ(Row(23), std::string(79, 'a') + "é") << ScreenDump();
+  EXPECT_EQ(Row(24), Padded("b"));
+}
+
+// At a single key: a character that folds to one is that key; any other is
+// refused with the bell and the read waits on.
+struct SingleKey {
+  const char* typed;
+  bool oneRead;
+  std::vector<std::uint8_t> keys;  // what the reads give, "z" typed last
+  int beeps;
+};
+void PrintTo(const SingleKey& c, std::ostream* out) { *out << c.typed; }
+
+class SingleKeyRead : public ConsoleTest, public ::testing::WithParamInterface<SingleKey> {};
+
+TEST_P(SingleKeyRead, TakesWhatFoldsToOneCharacter) {
+  const SingleKey& c = GetParam();
+  terminal_.TypeUtf8(c.typed, c.oneRead);
+  terminal_.Type("z");
+  std::vector<std::uint8_t> keys;
+  Run([&](Console& console) {
+    while (!terminal_.scriptDone()) keys.push_back(console.ReadKey());
+  });
+  EXPECT_EQ(keys, c.keys) << c.typed;
+  EXPECT_EQ(terminal_.beeps(), c.beeps) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SingleKeyRead, ::testing::Values(
+    SingleKey{"é’–", false, {0x82, '\'', '-', 'z'}, 0},
+    SingleKey{"…→€☺", false, {'z'}, 4},
+    SingleKey{"e\u0301", true, {0x82, 'z'}, 0},
+    SingleKey{"e\u0301", false, {'e', 'z'}, 1}));
+
 TEST_F(ConsoleTest, LineHoldsAtMost126CharactersButEditingKeysStillAct) {
   terminal_.Type(std::string(130, 'x') + "\b" + "y\r");
   std::string text;

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
+#include "console/keyboard/KeyDecoder.h"
+
 namespace morva::test {
 
 void ScriptedTerminal::Type(std::string_view chars) {
   for (char c : chars) Key(static_cast<std::uint8_t>(c));
+}
+
+void ScriptedTerminal::TypeUtf8(std::string_view text, bool oneRead) {
+  KeyDecoder decoder(true);
+  std::vector<KeyEvent> keys;
+  for (char c : text) decoder.Feed(static_cast<std::uint8_t>(c), now_, keys);
+  for (std::size_t i = 0; i < keys.size(); ++i) script_.push_back({keys[i], oneRead && i + 1 < keys.size()});
 }
 
 void ScriptedTerminal::ReadInput(int timeoutMs, std::vector<KeyEvent>& out) {
@@ -14,8 +23,12 @@ void ScriptedTerminal::ReadInput(int timeoutMs, std::vector<KeyEvent>& out) {
     return;
   }
   if (script_.empty()) throw ScriptExhausted{};
-  out.push_back(script_.front());
-  script_.pop_front();
+  bool more = true;
+  while (more && !script_.empty()) {
+    out.push_back(script_.front().key);
+    more = script_.front().withNext;
+    script_.pop_front();
+  }
 }
 
 int FakePrinter::Write(std::string_view bytes, std::size_t& taken) {

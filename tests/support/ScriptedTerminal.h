@@ -25,20 +25,32 @@ struct ScriptExhausted : std::runtime_error {
 class ScriptedTerminal final : public Terminal {
  public:
   void Type(std::string_view chars);  // every byte a key; "\r" is Enter
-  void Key(std::uint8_t c) { script_.push_back(KeyEvent::Character(c)); }
-  void Extended(std::uint8_t scan) { script_.push_back(KeyEvent::Scan(scan)); }
-  void Break() { script_.push_back({KeyEvent::Break, 0}); }
-  void Push(const KeyEvent& event) { script_.push_back(event); }
+  void Key(std::uint8_t c) { Push(KeyEvent::Character(c)); }
+  void Extended(std::uint8_t scan) { Push(KeyEvent::Scan(scan)); }
+  void Break() { Push({KeyEvent::Break, 0}); }
+  void Push(const KeyEvent& event) { script_.push_back({event, false}); }
   bool scriptDone() const { return script_.empty(); }
   std::int64_t pausedMs() const { return now_; }
+
+  // The bytes a UTF-8 terminal sends for the text, decoded as the program
+  // decodes them: each key a read of its own, or all of them one read (a
+  // paste, or a letter and its accent as an input method sends them).
+  void TypeUtf8(std::string_view text, bool oneRead = false);
+  int beeps() const { return beeps_; }
 
   void Present(const ScreenBuffer&) override {}
   void ReadInput(int timeoutMs, std::vector<KeyEvent>& out) override;
   std::int64_t NowMs() override { return now_; }
+  void Beep() override { ++beeps_; }
 
  private:
-  std::deque<KeyEvent> script_;
+  struct Scripted {
+    KeyEvent key;
+    bool withNext;  // comes in the same read as the key after it
+  };
+  std::deque<Scripted> script_;
   std::int64_t now_ = 0;
+  int beeps_ = 0;
 };
 
 // A printer that keeps what it was sent and refuses writes on cue, taking

@@ -46,6 +46,16 @@ std::uint8_t CursorKey(std::uint8_t final) {
   }
 }
 
+// A typed character: its CP437 key, or a Text for the typing rules.
+void Emit(char32_t character, std::vector<KeyEvent>& out) {
+  const int byte = character == utf8::kInvalid ? -1 : cp437::FromUnicode(character);
+  if (byte >= 0x20 && byte != 0x7F) {
+    out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(byte)));
+  } else {
+    out.push_back(KeyEvent::Typed(character == utf8::kInvalid ? 0xFFFD : character));
+  }
+}
+
 }  // namespace
 
 void KeyDecoder::Feed(const std::string& bytes, std::int64_t nowMs, std::vector<KeyEvent>& out) {
@@ -67,7 +77,7 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEven
         params_.clear();
       } else if (byte == 0x1B) {
         out.push_back(KeyEvent::Character(27));
-        escapeAt_ = nowMs;
+        waitingSince_ = nowMs;
       } else if ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') {
         out.push_back(KeyEvent::Scan(kLetterScan[(byte | 0x20) - 'a']));
         Reset();
@@ -125,26 +135,38 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEven
 
     case State::Utf8:
       if ((byte & 0xC0) != 0x80) {
-        Reset();
+        Unfinished(out);
         Ground(byte, nowMs, out);
         return;
       }
       sequence_[sequenceHave_++] = static_cast<char>(byte);
       if (sequenceHave_ == sequenceLength_) {
-        Reset();
         std::size_t pos = 0;
         const char32_t cp = utf8::Next(std::string_view(sequence_, static_cast<std::size_t>(sequenceLength_)), pos);
-        const int b = cp == utf8::kInvalid ? -1 : cp437::FromUnicode(cp);
-        if (b >= 0x20) out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(b)));
+        if (cp == utf8::kInvalid) {  // overlong, a surrogate, past U+10FFFF
+          Unfinished(out);
+          return;
+        }
+        Reset();
+        Emit(cp, out);
       }
       return;
   }
 }
 
+void KeyDecoder::Unfinished(std::vector<KeyEvent>& out) {
+  Reset();
+  if (utf8_) {
+    Emit(utf8::kInvalid, out);
+    return;
+  }
+  for (int i = 0; i < sequenceHave_; ++i) Emit(static_cast<unsigned char>(sequence_[i]), out);
+}
+
 void KeyDecoder::Ground(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEvent>& out) {
   if (byte == 0x1B) {
     state_ = State::Escape;
-    escapeAt_ = nowMs;
+    waitingSince_ = nowMs;
   } else if (byte == 0x03) {
     out.push_back({KeyEvent::Break, 0});
   } else if (byte == 0x7F) {
@@ -153,16 +175,16 @@ void KeyDecoder::Ground(std::uint8_t byte, std::int64_t nowMs, std::vector<KeyEv
     out.push_back(KeyEvent::Scan(scan::CtrlAt));
   } else if (byte < 0x80) {
     out.push_back(KeyEvent::Character(byte));
-  } else if (!utf8_) {
-    int b = cp437::FromUnicode(byte);  // the byte as a Latin-1 character
-    if (b >= 0x20) out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(b)));
   } else if (const int length = utf8::SequenceLength(byte); length > 1) {
     state_ = State::Utf8;
+    waitingSince_ = nowMs;
     sequence_[0] = static_cast<char>(byte);
     sequenceHave_ = 1;
     sequenceLength_ = length;
+  } else {
+    // A stray continuation byte or one that leads no sequence.
+    Emit(utf8_ ? utf8::kInvalid : byte, out);
   }
-  // Any other byte is a stray UTF-8 continuation or an invalid lead: dropped.
 }
 
 void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<KeyEvent>& out) {
@@ -193,8 +215,11 @@ void KeyDecoder::FinishSs3(std::uint8_t final, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::Tick(std::int64_t nowMs, std::vector<KeyEvent>& out) {
-  if (state_ == State::Ground || state_ == State::Utf8) return;
-  if (nowMs - escapeAt_ < kEscapeWaitMs) return;
+  if (!Waits() || nowMs - waitingSince_ < kEscapeWaitMs) return;
+  if (state_ == State::Utf8) {
+    Unfinished(out);
+    return;
+  }
   if (state_ == State::Escape) {
     out.push_back(KeyEvent::Character(27));
   } else if (state_ == State::Ss3 && params_.empty()) {
@@ -204,8 +229,8 @@ void KeyDecoder::Tick(std::int64_t nowMs, std::vector<KeyEvent>& out) {
 }
 
 std::int64_t KeyDecoder::MsUntilDeadline(std::int64_t nowMs) const {
-  if (state_ == State::Ground || state_ == State::Utf8) return -1;
-  std::int64_t left = escapeAt_ + kEscapeWaitMs - nowMs;
+  if (!Waits()) return -1;
+  std::int64_t left = waitingSince_ + kEscapeWaitMs - nowMs;
   return left < 0 ? 0 : left;
 }
 

@@ -24,6 +24,9 @@ class Terminal {
 
   // A monotonic clock in milliseconds.
   virtual std::int64_t NowMs() = 0;
+
+  // Sounds the bell: a typed character was refused.
+  virtual void Beep() = 0;
 };
 
 }  // namespace morva

@@ -124,6 +124,10 @@ std::int64_t TtyTerminal::NowMs() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+void TtyTerminal::Beep() {
+  if (active_) ::beep();
+}
+
 void TtyTerminal::CheckSize() {
   struct winsize ws;
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {

@@ -26,6 +26,7 @@ class TtyTerminal final : public Terminal {
   void Present(const ScreenBuffer& screen) override;
   void ReadInput(int timeoutMs, std::vector<KeyEvent>& out) override;
   std::int64_t NowMs() override;
+  void Beep() override;
 
   // Restores the terminal and leaves the last screen on it, with the shell
   // prompt below its 25 rows (nothing is drawn when the terminal is gone).
