@@ -52,6 +52,20 @@ struct Text {
   std::string stored;
 };
 
+// The characters beyond ASCII that the texts hold: as typed, as stored.
+constexpr const char* kAccented[][2] = {{"é", "\x82"}, {"ü", "\x81"}, {"½", "\xab"}};
+
+// A stored line as the printer file has it: in UTF-8, each byte its glyph.
+std::string AsPrinted(const std::string& stored) {
+  std::string printed;
+  for (char c : stored) {
+    const char* glyph = nullptr;
+    for (const auto& pair : kAccented) glyph = c == pair[1][0] ? pair[0] : glyph;
+    printed += glyph != nullptr ? std::string(glyph) : std::string(1, c);
+  }
+  return printed;
+}
+
 // The lines of a file by CR LF, or nothing when it does not consist of whole
 // CR LF lines.
 std::optional<std::vector<std::string>> WholeLines(const std::string& bytes) {
@@ -99,7 +113,6 @@ class CrashTest : public E2eTest {
   // A tag that tells the question apart, then characters of every kind a
   // keyboard line takes; now and then the full 126 characters.
   Text RandomText(const std::string& tag, int most) {
-    static const char* const kAccented[][2] = {{"é", "\x82"}, {"ü", "\x81"}, {"½", "\xab"}};
     Text text{tag, tag};
     int length = Chance(8) ? 126 : static_cast<int>(tag.size()) + Below(most + 1);
     for (int n = static_cast<int>(tag.size()); n < length; ++n) {
@@ -360,7 +373,7 @@ TEST_F(CrashTest, TrueFalseQuestionsConfirmedSavedSurviveEveryKill) {
   s.Type("24");
   std::vector<std::string> listing = {"   MORVA -- Questions listing ", std::string(32, '-'), "  "};
   for (std::size_t i = 0; i < bank.size(); ++i) {
-    listing.push_back(std::to_string(i + 1) + "," + bank[i].substr(1) + "   Ans:" + bank[i][0]);
+    listing.push_back(std::to_string(i + 1) + "," + AsPrinted(bank[i].substr(1)) + "   Ans:" + bank[i][0]);
     listing.push_back("  ");
   }
   EXPECT_TRUE(WaitForPrinter(CrLf(listing), 20000));
@@ -410,8 +423,8 @@ TEST_F(CrashTest, MultipleChoiceQuestionsConfirmedSavedSurviveEveryKillAndTheCho
   std::vector<std::string> listing = {Repeat(" ", 20) + "MORVA -- Questions listing ",
                                       Repeat(" ", 17) + std::string(32, '-'), "  "};
   for (std::size_t i = 0; i < bank.size(); ++i) {
-    listing.push_back(std::to_string(i + 1) + "," + bank[i].substr(3) + "  Choices:" + bank[i][0] + "   Ans:" +
-                      bank[i][2]);
+    listing.push_back(std::to_string(i + 1) + "," + AsPrinted(bank[i].substr(3)) + "  Choices:" + bank[i][0] +
+                      "   Ans:" + bank[i][2]);
     listing.push_back("  ");
   }
   EXPECT_TRUE(WaitForPrinter(CrLf(listing), 20000));
