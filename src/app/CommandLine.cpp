@@ -25,7 +25,9 @@ constexpr const char* kFooter =
     "The printer is the file lpt1.txt in the current directory, unless\n"
     "MORVA_PRINTER names a file or device, or a command after a '|' (for example\n"
     "MORVA_PRINTER='|lp -d office'). A printer that takes nothing for\n"
-    "MORVA_PRINTER_TIMEOUT seconds (30 unless set) is not ready.\n"
+    "MORVA_PRINTER_TIMEOUT seconds (30 unless set) is not ready. What is printed\n"
+    "is UTF-8 to files and commands and code page 437 to printer devices, unless\n"
+    "MORVA_PRINTER_CHARSET is utf-8 or cp437.\n"
     "See morva(1) and the README for the user guide.";
 
 constexpr const char* kUsage =

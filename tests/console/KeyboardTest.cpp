@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TypingOnTheLine, ::testing::Values(
     TypedText{"accents and box drawing CP437 holds", "Café ß ñ ╔═╗", false, "Caf\x82 \xE1 \xA4 \xC9\xCD\xBB", 0},
     TypedText{"quotes and dashes of a word processor", "“Deutsch” – l’été", true, "\"Deutsch\" - l'\x82t\x82", 0},
     TypedText{"ellipsis and arrow", "so… a→b", false, "so... a->b", 0},
+    TypedText{"no-break spaces", "5\u00A0km\u202Fh", true, "5 km h", 0},
     TypedText{"accent after its echoed letter", "Cafe\u0301 Cre\u0300me", false, "Caf\x82 Cr\x8Ame", 0},
     TypedText{"accent with its letter in one read", "Cafe\u0301", true, "Caf\x82", 0},
     TypedText{"accent at the start", "\u0301a", false, "a", 1},

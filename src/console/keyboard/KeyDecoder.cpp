@@ -46,8 +46,12 @@ std::uint8_t CursorKey(std::uint8_t final) {
   }
 }
 
-// A typed character: its CP437 key, or a Text for the typing rules.
+// A typed character: its CP437 key, or a Text for the typing rules. A
+// no-break space pasted from a word processor is a blank to the teacher who
+// typed it; an imported one keeps CP437's byte 255, so that an export
+// imports back as the same bytes.
 void Emit(char32_t character, std::vector<KeyEvent>& out) {
+  if (character == U'\u00A0') character = U' ';
   const int byte = character == utf8::kInvalid ? -1 : cp437::FromUnicode(character);
   if (byte >= 0x20 && byte != 0x7F) {
     out.push_back(KeyEvent::Character(static_cast<std::uint8_t>(byte)));
