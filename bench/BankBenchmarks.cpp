@@ -1,6 +1,7 @@
 // Reading the banks, beside the speed limit of a streaming reader over the
-// same bytes: each iteration times the program's work and the memchr
-// reference in turn, so both see the same files in the same cache state.
+// same bytes and, for the fetches, beside /usr/bin/wc -l over them: each
+// iteration times the program's work and the references in turn, so all see
+// the same files in the same cache state.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,43 +39,74 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The reference and the program's work, timed in turn; the program's time
+// The references and the program's work, timed in turn; the program's time
 // is the iteration's time.
 class Pacer {
  public:
   explicit Pacer(benchmark::State& state) : state_(state) {}
 
   template <typename Reference, typename Work>
-  void Iteration(Reference reference, Work work) {
-    // Each goes first every other time, so neither always finds the other's
-    // bytes fresh in the cache.
-    const bool referenceFirst = (count_++ % 2) == 0;
-    if (referenceFirst) referenceSeconds_ += Timed(reference);
-    const double seconds = Timed(work);
-    if (!referenceFirst) referenceSeconds_ += Timed(reference);
-    workSeconds_ += seconds;
-    state_.SetIterationTime(seconds);
+  void Iteration(const Reference& reference, const Work& work) {
+    Steps({Step::Of(work, nullptr), Step::Of(reference, &memchrSeconds_)});
   }
 
-  // bytes/s over the bytes crossed; ratio 1.0 is the speed limit.
+  // With /usr/bin/wc -l over the same bytes as a second reference.
+  template <typename Reference, typename WcReference, typename Work>
+  void Iteration(const Reference& reference, const WcReference& wc, const Work& work) {
+    timesWc_ = true;
+    Steps({Step::Of(work, nullptr), Step::Of(reference, &memchrSeconds_), Step::Of(wc, &wcSeconds_)});
+  }
+
+  // bytes/s over the bytes crossed; a ratio of 1.0 is the speed of its
+  // reference.
   void Report(std::uint64_t bytesPerIteration) {
     const auto iterations = static_cast<std::int64_t>(state_.iterations());
     state_.SetBytesProcessed(iterations * static_cast<std::int64_t>(bytesPerIteration));
-    if (workSeconds_ > 0) state_.counters["ratio"] = referenceSeconds_ / workSeconds_;
-    if (iterations > 0) state_.counters["ref_us"] = referenceSeconds_ * 1e6 / static_cast<double>(iterations);
+    if (iterations == 0 || workSeconds_ <= 0) return;
+    const auto perIteration = [&](double seconds) { return seconds * 1e6 / static_cast<double>(iterations); };
+    state_.counters["ratio"] = memchrSeconds_ / workSeconds_;
+    state_.counters["ref_us"] = perIteration(memchrSeconds_);
+    if (timesWc_) {
+      state_.counters["ratio_wc"] = wcSeconds_ / workSeconds_;
+      state_.counters["wc_us"] = perIteration(wcSeconds_);
+    }
   }
 
  private:
-  template <typename Step>
-  static double Timed(Step step) {
-    const Clock::time_point start = Clock::now();
-    step();
-    return Seconds(start, Clock::now());
+  // A piece timed, and where its time goes (none: the program's work).
+  struct Step {
+    void (*run)(const void*);
+    const void* piece;
+    double* seconds;
+    template <typename Piece>
+    static Step Of(const Piece& piece, double* seconds) {
+      return {[](const void* p) { (*static_cast<const Piece*>(p))(); }, &piece, seconds};
+    }
+  };
+
+  // Each piece goes first in turn, so that none always finds the others'
+  // bytes fresh in the cache.
+  void Steps(std::initializer_list<Step> steps) {
+    const std::size_t first = static_cast<std::size_t>(count_++ % steps.size());
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const Step& step = steps.begin()[(first + k) % steps.size()];
+      const Clock::time_point start = Clock::now();
+      step.run(step.piece);
+      const double seconds = Seconds(start, Clock::now());
+      if (step.seconds != nullptr) {
+        *step.seconds += seconds;
+      } else {
+        workSeconds_ += seconds;
+        state_.SetIterationTime(seconds);
+      }
+    }
   }
 
   benchmark::State& state_;
   std::uint64_t count_ = 0;
-  double referenceSeconds_ = 0;
+  bool timesWc_ = false;
+  double memchrSeconds_ = 0;
+  double wcSeconds_ = 0;
   double workSeconds_ = 0;
 };
 
@@ -85,6 +119,32 @@ void Reference(const std::vector<Crossing>& files) {
 void Reference(const std::vector<std::vector<Crossing>>& fetches) {
   for (const auto& files : fetches) Reference(files);
 }
+
+// wc -l once for each fetch, over the bytes that fetch crosses.
+class WcReference {
+ public:
+  explicit WcReference(const std::vector<std::vector<Crossing>>& fetches) {
+    std::uint64_t ends = 0;
+    std::uint64_t lines = 0;
+    for (const auto& files : fetches) {
+      runs_.emplace_back(files);
+      for (const Crossing& file : files) ends += CountLineEnds(file);
+      lines += runs_.back().Run();
+    }
+    // Both references count the same bytes, or neither means anything.
+    if (lines != ends) {
+      throw std::runtime_error("wc -l counted " + std::to_string(lines) + " lines, memchr " + std::to_string(ends));
+    }
+  }
+  void operator()() const {
+    std::uint64_t lines = 0;
+    for (const WcLines& run : runs_) lines += run.Run();
+    benchmark::DoNotOptimize(lines);
+  }
+
+ private:
+  std::vector<WcLines> runs_;
+};
 
 std::size_t LinesOf(const std::string& bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')); }
 
@@ -115,6 +175,7 @@ void BM_TrueFalseFetchLast(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const fs::path dir = EnterBank(size);
   const std::vector<Crossing> files = WholeTrueFalseBank(dir);
+  const WcReference wc({files});
   Pacer pacer(state);
   // One reader for the whole run, opened anew for every fetch, as the test
   // generator does for every question.
@@ -122,7 +183,7 @@ void BM_TrueFalseFetchLast(benchmark::State& state) {
   Question question;
   bool found = true;
   for (auto _ : state) {
-    pacer.Iteration([&] { Reference(files); },
+    pacer.Iteration([&] { Reference(files); }, wc,
                     [&] { found = reader.Open() && reader.Fetch(size, question) && found; });
   }
   reader.Close();
@@ -134,12 +195,13 @@ void BM_MultipleChoiceFetchLast(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const fs::path dir = EnterBank(size);
   const std::vector<Crossing> files = WholeMultipleChoiceBank(dir);
+  const WcReference wc({files});
   Pacer pacer(state);
   MultipleChoiceReader reader;
   Question question;
   bool found = true;
   for (auto _ : state) {
-    pacer.Iteration([&] { Reference(files); },
+    pacer.Iteration([&] { Reference(files); }, wc,
                     [&] { found = reader.Open() && reader.Fetch(size, question) && found; });
   }
   reader.Close();
@@ -154,6 +216,7 @@ void FastPrinting(benchmark::State& state, const std::vector<std::vector<Crossin
                   std::size_t fewestLines) {
   const std::string keys = FastPrintingKeys(FastPrintingCodes());
   PrinterFile paper;
+  const WcReference wc(fetches);
   Pacer pacer(state);
   std::uint64_t bytes = 0;
   for (const auto& files : fetches) bytes += TotalBytes(files);
@@ -163,7 +226,8 @@ void FastPrinting(benchmark::State& state, const std::vector<std::vector<Crossin
     test::ScriptedTerminal terminal;
     terminal.Type(keys);
     Console console(terminal, paper.printer());
-    pacer.Iteration([&] { Reference(fetches); }, [&] { ok = ok && RunProgramPiece(state, [&] { mode(console); }); });
+    pacer.Iteration([&] { Reference(fetches); }, wc,
+                    [&] { ok = ok && RunProgramPiece(state, [&] { mode(console); }); });
     if (!ok) return;
     if (!terminal.scriptDone()) return state.SkipWithError("keys were left unread");
   }

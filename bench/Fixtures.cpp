@@ -1,10 +1,13 @@
 #include "Fixtures.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -175,7 +179,106 @@ std::vector<std::uint64_t> AsLines(const std::vector<int>& codes) {
 
 std::uint64_t FileSize(const fs::path& path) { return static_cast<std::uint64_t>(fs::file_size(path)); }
 
+// A pipe whose ends close with it.
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    read = ends[0];
+    write = ends[1];
+  }
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  void CloseRead() {
+    if (read >= 0) ::close(read);
+    read = -1;
+  }
+  void CloseWrite() {
+    if (write >= 0) ::close(write);
+    write = -1;
+  }
+};
+
+// The first `bytes` of a file into a pipe, without copying them through
+// this process.
+void SpliceInto(const Crossing& file, int pipe) {
+  int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + file.path);
+  loff_t offset = 0;
+  std::uint64_t left = file.bytes;
+  while (left > 0) {
+    ssize_t n = ::splice(fd, &offset, pipe, nullptr, static_cast<std::size_t>(left), SPLICE_F_MORE);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot feed wc from " + file.path);
+    }
+    left -= static_cast<std::uint64_t>(n);
+  }
+  ::close(fd);
+}
+
 }  // namespace
+
+WcLines::WcLines(std::vector<Crossing> files) : files_(std::move(files)) {
+  for (const Crossing& file : files_) piped_ = piped_ || file.bytes != FileSize(file.path);
+}
+
+std::uint64_t WcLines::Run() const {
+  static char wc[] = "/usr/bin/wc";
+  static char lines[] = "-l";
+  std::vector<char*> argv = {wc, lines};
+  std::vector<std::string> paths;
+  if (!piped_) {
+    for (const Crossing& file : files_) paths.push_back(file.path);
+    for (std::string& path : paths) argv.push_back(path.data());
+  }
+  argv.push_back(nullptr);
+
+  Pipe output;
+  std::optional<Pipe> input;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (piped_) {
+    input.emplace();
+    ::fcntl(input->write, F_SETPIPE_SZ, 1 << 20);  // fewer turns between the two processes
+    posix_spawn_file_actions_adddup2(&actions, input->read, 0);
+  }
+  posix_spawn_file_actions_adddup2(&actions, output.write, 1);
+  pid_t pid;
+  const int spawned = ::posix_spawn(&pid, wc, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot run /usr/bin/wc");
+  output.CloseWrite();
+  if (input) {
+    input->CloseRead();
+    for (const Crossing& file : files_) SpliceInto(file, input->write);
+    input->CloseWrite();
+  }
+
+  std::string text;
+  char block[256];
+  for (;;) {
+    ssize_t n = ::read(output.read, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("/usr/bin/wc failed");
+  // Its last line holds the total (or the one count).
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::size_t last = text.rfind('\n');
+  return std::strtoull(text.c_str() + (last == std::string::npos ? 0 : last + 1), nullptr, 10);
+}
 
 fs::path BankDirectory(int questions) {
   const fs::path dir = FixtureRoot() / std::to_string(questions);
@@ -254,7 +357,7 @@ std::uint64_t TotalBytes(const std::vector<Crossing>& files) {
 }
 
 std::uint64_t CountLineEnds(const Crossing& file) {
-  // The same block size as the program's reader.
+  // A fixed 64 KB block, whatever block the program's reader takes.
   static char block[64 * 1024];
   int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + file.path);

@@ -41,8 +41,22 @@ std::vector<Crossing> WholeMultipleChoiceBank(const std::filesystem::path& dir);
 std::uint64_t TotalBytes(const std::vector<Crossing>& files);
 
 // The speed limit of a streaming reader: the file read from its start
-// through a fixed buffer, its line ends counted with memchr, up to `bytes`.
+// through a fixed 64 KB buffer, its line ends counted with memchr, up to
+// `bytes`.
 std::uint64_t CountLineEnds(const Crossing& file);
+
+// What a user compares a fetch with: /usr/bin/wc -l run as a child process
+// over the same bytes. Files crossed whole are named on its command line;
+// prefixes reach its standard input through a pipe, spliced from the files.
+class WcLines {
+ public:
+  explicit WcLines(std::vector<Crossing> files);
+  std::uint64_t Run() const;  // the lines wc counted (its total)
+
+ private:
+  std::vector<Crossing> files_;
+  bool piped_ = false;
+};
 
 // The hundred codes of the fast-printing figures. The codes a 16-bit number
 // read can take stop at 32767: they are spread evenly up to there.

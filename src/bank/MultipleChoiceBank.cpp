@@ -4,6 +4,7 @@
 #include "console/ProgramEnd.h"
 #include "console/files/DosError.h"
 #include "console/files/GuardedCommit.h"
+#include "console/files/LineScan.h"
 
 namespace morva {
 
@@ -173,12 +174,35 @@ bool MultipleChoiceReader::Fetch(long code, Question& question) {
   if (wanted_ == Choices::Read) {
     for (TextFile& file : choices_) Require(file.Rewind(), kPlace);
   }
-  for (long record = 1; record < code; ++record) {
+
+  // The question lines before the one wanted, tallied by choice file; then
+  // each choice file's lines of those questions skipped in one pass.
+  const std::uint64_t before = static_cast<std::uint64_t>(code) - 1;
+  std::uint64_t questions[3] = {0, 0, 0};
+  std::uint64_t passed = 0;
+  constexpr char kLowestCount = '0' + multiplechoice::kFewestChoices;
+  linescan::LedCarry carry;
+  while (passed < before) {
+    Require(question_.ScanAhead([&](const char* bytes, std::size_t size, std::size_t& taken) {
+      const linescan::Scanned scan =
+          linescan::SkipLedLines(bytes, size, before - passed, kLowestCount, questions, carry);
+      passed += scan.count;
+      taken = scan.used;
+      return !scan.done;
+    }), kPlace);
+    if (passed == before) break;
+    // A line the scan leaves alone is read as any question line is read.
     if (AtEnd()) return false;
-    const int count = ReadCount();
+    const int file = ChoiceFileOf(ReadCount());
     Require(question_.SkipLine(), kPlace);
-    if (const int file = ChoiceFileOf(count); file >= 0 && wanted_ == Choices::Read) {
-      Require(choices_[file].SkipLines(static_cast<std::uint64_t>(count)), kPlace);
+    if (file >= 0) ++questions[file];
+    ++passed;
+    carry = linescan::LedCarry{};
+  }
+  if (wanted_ == Choices::Read) {
+    for (int file = 0; file < 3; ++file) {
+      const std::uint64_t lines = questions[file] * static_cast<std::uint64_t>(file + multiplechoice::kFewestChoices);
+      Require(choices_[file].SkipLines(lines), kPlace);
     }
   }
   return Next(question);

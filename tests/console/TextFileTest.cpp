@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "console/files/TextFile.h"
@@ -10,6 +11,15 @@
 
 namespace morva::test {
 namespace {
+
+// Reads of this many bytes for the scope (0: the program's own size).
+class ReadSize {
+ public:
+  explicit ReadSize(std::size_t bytes) { TextFile::SetReadSize(bytes); }
+  ~ReadSize() { TextFile::SetReadSize(0); }
+  ReadSize(const ReadSize&) = delete;
+  ReadSize& operator=(const ReadSize&) = delete;
+};
 
 class TextFileTest : public ConsoleTest {
  protected:
@@ -53,7 +63,11 @@ class ReadLines : public TextFileTest, public ::testing::WithParamInterface<Read
 
 TEST_P(ReadLines, EndLinesAndTheFileByTheTextRules) {
   WriteFile("f.dat", GetParam().bytes);
-  EXPECT_EQ(Lines("f.dat"), GetParam().lines) << GetParam().name;
+  // Small reads put a block boundary between every pair of bytes.
+  for (std::size_t size : {0, 1, 2, 3}) {
+    ReadSize reads(size);
+    EXPECT_EQ(Lines("f.dat"), GetParam().lines) << GetParam().name << ", reads of " << size;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadLines, ::testing::Values(
@@ -82,6 +96,47 @@ TEST_F(TextFileTest, MegabyteLineIsSkippedAcrossBuffers) {
 template <class T>
 std::pair<int, T> Got(const Io<T>& io) {
   return {io.error, io.value};
+}
+
+TEST_F(TextFileTest, SkippedLinesEndByTheRulesWhereverTheReadsCutThem) {
+  WriteFile("f.dat", "a\r\nb\nc\rd\r\r\ne");
+  const std::vector<std::string> lines = {"a", "b", "c", "d", "", "e"};
+  for (std::size_t size : {1, 2, 3, 4, 5, 0}) {
+    ReadSize reads(size);
+    for (std::uint64_t count = 0; count <= lines.size() + 1; ++count) {
+      const std::string context = "reads of " + std::to_string(size) + ", " + std::to_string(count) + " skipped";
+      TextFile file("f.dat", FileRole::Bank);
+      ASSERT_EQ(file.OpenForRead(), 0);
+      const Io<std::uint64_t> skipped = file.SkipLines(count);
+      ASSERT_EQ(skipped.error, 0);
+      EXPECT_EQ(skipped.value, std::min<std::uint64_t>(count, lines.size())) << context;
+      const Io<bool> atEnd = file.AtEnd();
+      EXPECT_EQ(atEnd.value, count >= lines.size()) << context;
+      if (count < lines.size()) {
+        std::string line;
+        ASSERT_EQ(file.ReadLine(line), 0);
+        EXPECT_EQ(line, lines[count]) << context;
+      }
+    }
+  }
+}
+
+TEST_F(TextFileTest, ACrLfAcrossTwoOfTheProgramsOwnReadsIsOneLineEnd) {
+  // The CR ends the first read, its LF starts the second; the lines before
+  // are long enough for the wide steps to run up to the CR.
+  std::string first;
+  while (first.size() < 256 * 1024 - 200) first += std::string(90, 'x') + "\r\n";
+  first.resize(256 * 1024 - 1, 'y');
+  const std::uint64_t before = static_cast<std::uint64_t>(std::count(first.begin(), first.end(), '\r'));
+  WriteFile("f.dat", first + "\r\nnext\r\n");
+  TextFile file("f.dat", FileRole::Bank);
+  ASSERT_EQ(file.OpenForRead(), 0);
+  EXPECT_EQ(Got(file.SkipLines(before + 1)), std::make_pair(0, before + 1));
+  std::string line;
+  ASSERT_EQ(file.ReadLine(line), 0);
+  EXPECT_EQ(line, "next");
+  ASSERT_EQ(file.Rewind(), 0);
+  EXPECT_EQ(Got(file.SkipLines(before + 5)), std::make_pair(0, before + 2));
 }
 
 TEST_F(TextFileTest, ReadCharGivesCtrlZAtTheEndAndABlankAtALineEnd) {

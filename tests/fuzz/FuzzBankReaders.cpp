@@ -1,19 +1,24 @@
 // Hostile bank files and a hostile journal: whatever they hold, the readers
 // end in a question, in "no such question" or in the fatal I/O error, in
-// fixed memory, and a journal's roll back cuts nothing but bank files.
+// fixed memory; a fetch finds what reading the bank in order finds, whatever
+// the size of the reads; and a journal's roll back cuts nothing but bank
+// files.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bank/MultipleChoiceBank.h"
 #include "bank/TrueFalseBank.h"
 #include "console/ProgramEnd.h"
 #include "console/files/GuardedCommit.h"
+#include "console/files/TextFile.h"
 
 namespace {
 
@@ -30,12 +35,66 @@ std::string_view Part(std::string_view& rest) {
   return part;
 }
 
+// false when the body ended the program with the fatal I/O error, a proper
+// end for a damaged bank.
 template <class F>
-void Guarded(F&& f) {
+bool Guarded(F&& f) {
   try {
     f();
+    return true;
   } catch (const morva::ProgramEnd&) {
-    // A fatal I/O error is a proper end for a damaged bank.
+    return false;
+  }
+}
+
+std::string Shown(const morva::Question& q) {
+  std::string shown = std::to_string(q.count) + static_cast<char>(q.answer) + q.TextAsRead();
+  for (const std::string& choice : q.choices) shown += '|' + choice;
+  return shown;
+}
+
+// The first questions of a bank as reading it in order gives them, and
+// whether the reading ended the program before the end of the bank.
+struct InOrder {
+  std::vector<std::string> questions;
+  bool ended = false;
+};
+
+constexpr std::size_t kCompared = 12;
+
+template <class Reader>
+InOrder ReadInOrder() {
+  InOrder order;
+  order.ended = !Guarded([&] {
+    Reader reader;
+    if (!reader.Open()) return;
+    morva::Question q;
+    while (order.questions.size() < kCompared && reader.Next(q)) order.questions.push_back(Shown(q));
+  });
+  return order;
+}
+
+// Fetches each code up to one past those read in order, each by a reader of
+// its own, and stops the fuzzer at a fetch that finds something else.
+template <class Reader>
+void CompareFetches() {
+  const InOrder order = ReadInOrder<Reader>();
+  for (std::size_t code = 1; code <= order.questions.size() + 1 && code <= kCompared; ++code) {
+    bool found = false;
+    std::string shown;
+    const bool returned = Guarded([&] {
+      Reader reader;
+      if (!reader.Open()) return;
+      morva::Question q;
+      found = reader.Fetch(static_cast<long>(code), q);
+      shown = Shown(q);
+    });
+    if (code <= order.questions.size()) {
+      if (!returned || !found || shown != order.questions[code - 1]) std::abort();
+    } else if (returned == order.ended || (returned && found)) {
+      // Past the questions read in order: nothing found, or the same end.
+      std::abort();
+    }
   }
 }
 
@@ -48,6 +107,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first byte sets how many bytes each read takes: every boundary falls
+  // somewhere.
+  morva::TextFile::SetReadSize(size > 0 ? data[0] % 64 : 0);
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   std::string_view questions = Part(rest);
   WriteFile(morva::truefalse::kBankFile, questions);
@@ -75,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int code : {-1, 0, 1, 2, 3, 9, 32767}) reader.Fetch(code, q);
     reader.Close();
   });
+  CompareFetches<morva::TrueFalseReader>();
+  CompareFetches<morva::MultipleChoiceReader>();
   Guarded([] {
     // The listing reads the question lines alone.
     morva::MultipleChoiceReader reader(morva::MultipleChoiceReader::Choices::Skip);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #endif
 
 #include "console/files/DosError.h"
+#include "console/files/LineScan.h"
 #include "text/WholeNumber.h"
 
 namespace morva {
@@ -21,6 +23,9 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
 int Errno(FileOp op) { return DosErrorFromErrno(errno, op); }
+
+std::size_t readSize = 0;  // 0: the whole read buffer
+constexpr std::size_t kReadAlignment = 64;
 
 // Offset of the first CR or LF in p[0..n), or n: one pass over the bytes,
 // sixteen at a time where the processor can.
@@ -80,7 +85,7 @@ int TextFile::OpenForRead() {
   int rc = OpenFd(O_RDONLY);
   if (rc != 0) return rc;
   mode_ = Mode::Read;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadBufferSize + kReadAlignment);
   ResetBuffer();
   return 0;
 }
@@ -111,17 +116,21 @@ int TextFile::Close() {
 int TextFile::Fill() {
   if (physicalEnd_ || sawEndMark_) return 0;
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
+    // Blocks start on an aligned address: the kernel copies into a
+    // misaligned one several times slower.
+    const std::size_t start = (kReadAlignment - reinterpret_cast<std::uintptr_t>(buffer_.get()) % kReadAlignment) %
+                              kReadAlignment;
+    ssize_t n = ::read(fd_, buffer_.get() + start, readSize == 0 ? kReadBufferSize : readSize);
     if (n < 0) {
       if (errno == EINTR) continue;
       return readError_ = Errno(FileOp::Read);
     }
-    pos_ = 0;
-    len_ = static_cast<std::size_t>(n);
+    pos_ = start;
+    len_ = start + static_cast<std::size_t>(n);
     if (n == 0) physicalEnd_ = true;
     // The file ends for the readers at its first Ctrl-Z: the block is cut
     // there, and nothing after it is read.
-    if (const void* mark = std::memchr(buffer_.get(), kEndOfFile, len_)) {
+    if (const void* mark = std::memchr(buffer_.get() + start, kEndOfFile, static_cast<std::size_t>(n))) {
       len_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
       markInBlock_ = true;
     } else {
@@ -192,30 +201,16 @@ int TextFile::SkipLine() { return SkipLines(1).error; }
 
 Io<std::uint64_t> TextFile::SkipLines(std::uint64_t count) {
   std::uint64_t skipped = 0;
-  bool inLine = false;
-  while (skipped < count) {
-    std::uint8_t c;
-    bool have;
-    if (int rc = PeekChecked(c, have); rc != 0) return {rc, skipped};
-    if (!have) {
-      if (inLine) ++skipped;  // a last line without its line end
-      return {0, skipped};
-    }
-    const std::size_t stop = pos_ + FirstLineEnd(buffer_.get() + pos_, len_ - pos_);
-    pos_ = stop;
-    if (stop == len_) {
-      inLine = true;  // the line goes on in the next block, or the file ends
-      continue;
-    }
-    const char end = buffer_[pos_++];
-    inLine = false;
-    ++skipped;
-    if (end == kCr) {
-      if (int rc = PeekChecked(c, have); rc != 0) return {rc, skipped};
-      if (have && c == kLf) ++pos_;
-    }
-  }
-  return {0, skipped};
+  if (count == 0) return {0, 0};
+  linescan::LineCarry carry;
+  const int rc = ScanAhead([&](const char* bytes, std::size_t size, std::size_t& taken) {
+    const linescan::Scanned scan = linescan::SkipLineEnds(bytes, size, count - skipped, carry);
+    skipped += scan.count;
+    taken = scan.used;
+    return !scan.done;
+  });
+  if (rc == 0 && skipped < count && carry.inLine) ++skipped;  // a last line without its line end
+  return {rc, skipped};
 }
 
 int TextFile::SkipBlanks() {
@@ -258,6 +253,8 @@ int TextFile::Flush() {
   if (mode_ != Mode::Write) return mode_ == Mode::Closed ? dos::kFileNotOpen : dos::kNotOpenForOutput;
   return WriteOut(true);
 }
+
+void TextFile::SetReadSize(std::size_t bytes) { readSize = std::min(bytes, kReadBufferSize); }
 
 int TextFile::WriteOut(bool sync) {
   std::string_view rest = pending_;

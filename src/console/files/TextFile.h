@@ -43,6 +43,12 @@ class TextFile {
   [[nodiscard]] int SkipLine();
   // Up to `count` lines skipped: how many, fewer at the end of the file.
   Io<std::uint64_t> SkipLines(std::uint64_t count);
+  // The bytes read ahead handed to `take(bytes, size, taken)` a block at a
+  // time, for scans over many lines at once: it sets how many it took, and
+  // gives true (having taken them all) to be handed the next block. Ends at
+  // the end of the file for the readers.
+  template <typename Take>
+  [[nodiscard]] int ScanAhead(Take take);
   [[nodiscard]] int SkipBlanks();  // blanks, control characters and line ends
   // Blanks and line ends skipped, then a whole number up to the next blank
   // or line end (106 when it is not one). At the end of the file: 0.
@@ -53,6 +59,10 @@ class TextFile {
   [[nodiscard]] int Write(std::string_view text);
   [[nodiscard]] int WriteLine(std::string_view text);
   [[nodiscard]] int Flush();
+
+  // How many bytes each read asks for, up to the read buffer's size (0: that
+  // size); tests make it small to put line ends across blocks.
+  static void SetReadSize(std::size_t bytes);
 
  private:
   enum class Mode : std::uint8_t { Closed, Read, Write };
@@ -69,8 +79,13 @@ class TextFile {
   int fd_ = -1;
   Mode mode_ = Mode::Closed;
 
-  // Reading: a fixed buffer, whatever the size of the file.
+  // Output is handed to the file once this much is pending.
   static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // Reading: a fixed buffer, whatever the size of the file, read a block at
+  // a time; large enough that the reads cost little beside the scans, small
+  // enough to stay in the processor's cache while they run.
+  static constexpr std::size_t kReadBufferSize = 256 * 1024;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
@@ -82,5 +97,18 @@ class TextFile {
   // Writing.
   std::string pending_;
 };
+
+template <typename Take>
+int TextFile::ScanAhead(Take take) {
+  for (;;) {
+    std::uint8_t c;
+    bool have;
+    if (int rc = PeekChecked(c, have); rc != 0 || !have) return rc;
+    std::size_t taken = 0;
+    const bool more = take(static_cast<const char*>(buffer_.get() + pos_), len_ - pos_, taken);
+    pos_ += taken;
+    if (!more) return 0;
+  }
+}
 
 }  // namespace morva
