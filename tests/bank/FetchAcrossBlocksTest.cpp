@@ -9,21 +9,13 @@
 #include "bank/MultipleChoiceBank.h"
 #include "bank/TrueFalseBank.h"
 #include "console/files/TextFile.h"
+#include "support/ReadSize.h"
 #include "support/ScriptedConsole.h"
 
 namespace morva::test {
 namespace {
 
 using namespace multiplechoice;
-
-// Reads of this many bytes for the scope.
-class ReadSize {
- public:
-  explicit ReadSize(std::size_t bytes) { TextFile::SetReadSize(bytes); }
-  ~ReadSize() { TextFile::SetReadSize(0); }
-  ReadSize(const ReadSize&) = delete;
-  ReadSize& operator=(const ReadSize&) = delete;
-};
 
 // Small reads put every boundary everywhere; larger ones let the wide steps
 // run between the boundaries; 0 is the program's own size.

@@ -7,19 +7,11 @@
 #include <filesystem>
 
 #include "console/files/TextFile.h"
+#include "support/ReadSize.h"
 #include "support/ScriptedConsole.h"
 
 namespace morva::test {
 namespace {
-
-// Reads of this many bytes for the scope (0: the program's own size).
-class ReadSize {
- public:
-  explicit ReadSize(std::size_t bytes) { TextFile::SetReadSize(bytes); }
-  ~ReadSize() { TextFile::SetReadSize(0); }
-  ReadSize(const ReadSize&) = delete;
-  ReadSize& operator=(const ReadSize&) = delete;
-};
 
 class TextFileTest : public ConsoleTest {
  protected:
