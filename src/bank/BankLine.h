@@ -26,4 +26,13 @@ inline void AppendToBankLine(std::string& line, std::string_view text) {
   for (char c : text) line.push_back(c == '\r' || c == '\n' || c == TextFile::kEndOfFile ? ' ' : c);
 }
 
+// The end that the question lines of both banks share: the answer letter, a
+// blank, the text, the line end.
+inline void AppendAnswerAndText(std::string& lines, const Question& question) {
+  lines.push_back(static_cast<char>(question.answer));
+  lines.push_back(' ');
+  AppendToBankLine(lines, question.text);
+  lines += "\r\n";
+}
+
 }  // namespace morva

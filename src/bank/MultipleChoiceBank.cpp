@@ -32,10 +32,7 @@ void MultipleChoiceAppender::Append(std::span<const Question> questions) {
     }
     lines.push_back(static_cast<char>('0' + count));
     lines.push_back(' ');
-    lines.push_back(static_cast<char>(q.answer));
-    lines.push_back(' ');
-    AppendToBankLine(lines, q.text);
-    lines += "\r\n";
+    AppendAnswerAndText(lines, q);
   }
   // The files are opened by name for every commit, so what replaced them
   // meanwhile gets the questions; the choice lines reach the disk before the

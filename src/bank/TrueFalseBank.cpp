@@ -13,10 +13,7 @@ void TrueFalseAppender::Append(std::span<const Question> questions) {
   constexpr const char* kPlace = "TrueFalseBank.Commit";
   std::string lines;
   for (const Question& q : questions) {
-    lines.push_back(static_cast<char>(q.answer));
-    lines.push_back(' ');
-    AppendToBankLine(lines, q.text);
-    lines += "\r\n";
+    AppendAnswerAndText(lines, q);
   }
   // The bank is opened by its name for every commit: whatever replaced it
   // meanwhile (an editor that saves by renaming) gets the questions, and a

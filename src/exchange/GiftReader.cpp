@@ -219,7 +219,7 @@ bool GiftReader::Next(ImportedQuestion& question) {
     SourceQuestion found;
     if (oversized) {
       found.line = line;
-      found.skipReason = "larger than the 16 MiB a question may take in the file";
+      found.skipReason = kOversizedQuestion;
     } else if (auto read = ReadGiftQuestion(block_, line)) {
       found = std::move(*read);
     } else {

@@ -12,6 +12,7 @@ namespace morva::exchange {
 // question cannot hold more than a few hundred characters, so a larger one is
 // skipped, read past in constant memory.
 constexpr std::size_t kMaxQuestionSource = 16u << 20;
+constexpr const char* kOversizedQuestion = "larger than the 16 MiB a question may take in the file";
 
 // An imported file read in blocks, with a little look-ahead; a UTF-8
 // byte-order mark at its start is skipped.

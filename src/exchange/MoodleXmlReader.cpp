@@ -367,7 +367,7 @@ bool MoodleXmlReader::Next(ImportedQuestion& question) {
     if (status == QuestionElements::Status::CutOff) {
       found.skipReason = "the file ends inside this question";
     } else if (status == QuestionElements::Status::Oversized) {
-      found.skipReason = "larger than the 16 MiB a question may take in the file";
+      found.skipReason = kOversizedQuestion;
     } else if (auto read = ReadXmlQuestion(element_, line)) {
       found = std::move(*read);
     } else {
