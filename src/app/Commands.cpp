@@ -1,20 +1,19 @@
 #include "app/Commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <streambuf>
+#include <string_view>
+#include <vector>
 
 #include "app/Program.h"
 #include "bank/MultipleChoiceBank.h"
 #include "bank/TrueFalseBank.h"
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
+#include "console/files/ReplacingFile.h"
 #include "console/printer/PrinterChannel.h"
 #include "exchange/ExchangeCommands.h"
 
@@ -54,43 +53,38 @@ class MadeWhenMissing final : public BankAppender {
   bool checked_ = false;
 };
 
-// The export file is written beside its name and put under it when whole,
-// so that an export cut short never leaves half a file in place of the last.
-class ExportFile {
+// The export file, put in place only when whole (a ReplacingFile), as a
+// stream for the writers of the formats.
+class ExportFile final : private std::streambuf {
  public:
-  explicit ExportFile(const std::string& name) : name_(name), temporary_(TemporaryBeside(name)) {}
-  ~ExportFile() {
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  explicit ExportFile(const std::string& name)
+      : file_(name, ReplacingFile::Cleanup::AlsoOnSignal), stream_(this), buffer_(1 << 16) {
+    error_ = file_.Open();
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
   }
-  bool open() const { return fd_ >= 0; }
-  std::ostream& stream() { return out_; }
-  bool Finish() {
-    out_.flush();
-    out_.close();
-    if (!out_ || ::rename(temporary_.c_str(), name_.c_str()) != 0) return false;
-    temporary_.clear();
-    return true;
-  }
+  bool open() const { return error_ == 0; }
+  std::ostream& stream() { return stream_; }
+  bool Finish() { return sync() == 0 && (error_ = file_.Commit()) == 0; }
 
  private:
-  std::string TemporaryBeside(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    std::string pattern = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + ".morva-export-XXXXXX";
-    fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) return {};
-    // As a file made the usual way: the temporary one is private.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-    ::close(fd_);
-    out_.open(pattern, std::ios::binary | std::ios::trunc);
-    return pattern;
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    if (error_ == 0) error_ = file_.Write(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == 0 ? 0 : -1;
   }
 
-  std::string name_;
-  int fd_ = -1;
-  std::ofstream out_;
-  std::string temporary_;
+  ReplacingFile file_;
+  std::ostream stream_;
+  std::vector<char> buffer_;
+  int error_ = 0;
 };
 
 // The printout of the versions, line by line, to the printer channel; a

@@ -1,15 +1,10 @@
 #include "bank/AnswerKeyFile.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "console/Console.h"
 #include "console/files/DosError.h"
+#include "console/files/ReplacingFile.h"
 #include "console/ProgramEnd.h"
 
 namespace morva {
@@ -17,37 +12,13 @@ namespace {
 
 constexpr const char* kAnswerFile = "answer.dat";
 
-int WriteError() { return DosErrorFromErrno(errno, FileOp::Write); }
-
-// The permissions a file created the usual way would get (the temporary
-// file is made private).
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// answer.dat replaced by a file holding `lines`: written beside it under a
-// name no one else uses, on the disk, then renamed into its place. A link
-// put in its place is replaced, never written through.
+// answer.dat replaced by a file holding `lines`.
 int Replace(const std::string& lines) {
-  char name[] = ".answer.dat.XXXXXX";
-  int fd = ::mkostemp(name, O_CLOEXEC);
-  if (fd < 0) return DosErrorFromErrno(errno, FileOp::Open);
-  int rc = 0;
-  std::string_view rest = lines;
-  while (rc == 0 && !rest.empty()) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) rc = n < 0 ? WriteError() : dos::kDiskWriteError;
-    else rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (rc == 0 && ::fchmod(fd, CreationMode()) != 0) rc = WriteError();
-  if (rc == 0 && ::fsync(fd) != 0) rc = WriteError();
-  if (::close(fd) != 0 && rc == 0) rc = WriteError();
-  if (rc == 0 && ::rename(name, kAnswerFile) != 0) rc = WriteError();
-  if (rc != 0) ::unlink(name);
-  return rc;
+  ReplacingFile file(kAnswerFile);
+  if (const int err = file.Open(); err != 0) return DosErrorFromErrno(err, FileOp::Open);
+  int err = file.Write(lines);
+  if (err == 0) err = file.Commit();
+  return err == 0 ? 0 : DosErrorFromErrno(err, FileOp::Write);
 }
 
 }  // namespace

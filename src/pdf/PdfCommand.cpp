@@ -1,16 +1,13 @@
 #include "pdf/PdfCommand.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <utility>
 
+#include "console/files/ReplacingFile.h"
 #include "pdf/Pagination.h"
 #include "pdf/PrintoutReader.h"
 
@@ -18,67 +15,6 @@ namespace morva::pdf {
 namespace {
 
 constexpr std::size_t kBlock = 65536;
-
-// The temporary file beside the output, removed unless it was put under the
-// output's name; also when a signal ends the program half way.
-char gTemporary[4096];
-volatile sig_atomic_t gTemporaryNamed = 0;
-
-extern "C" void RemoveTemporaryAndDie(int number) {
-  if (gTemporaryNamed != 0) ::unlink(gTemporary);
-  ::signal(number, SIG_DFL);
-  ::raise(number);
-}
-
-class TemporaryFile {
- public:
-  // Throws PdfError when the directory of `target` takes no new file.
-  explicit TemporaryFile(const std::string& target) {
-    const std::filesystem::path path(target);
-    const std::string pattern = (path.parent_path() / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
-    if (pattern.size() >= sizeof gTemporary) throw PdfError(std::strerror(ENAMETOOLONG));
-    std::memcpy(gTemporary, pattern.c_str(), pattern.size() + 1);
-    fd_ = ::mkstemp(gTemporary);
-    if (fd_ < 0) throw PdfError(std::strerror(errno));
-    gTemporaryNamed = 1;
-    // mkstemp makes the file private; the PDF gets what a new file would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporaryAndDie;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) {
-      // A signal the caller ignores (nohup) stays ignored.
-      ::sigaction(kSignals[i], nullptr, &saved_[i]);
-      if (saved_[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
-    }
-  }
-
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (gTemporaryNamed != 0) ::unlink(gTemporary);
-    gTemporaryNamed = 0;
-    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
-  }
-
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  int Fd() const { return fd_; }
-
-  // Puts the complete file under `target`'s name.
-  void Commit(const std::string& target) {
-    if (::fsync(fd_) != 0 || ::close(std::exchange(fd_, -1)) != 0) throw PdfError(std::strerror(errno));
-    if (::rename(gTemporary, target.c_str()) != 0) throw PdfError(std::strerror(errno));
-    gTemporaryNamed = 0;
-  }
-
- private:
-  static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-  int fd_ = -1;
-  struct sigaction saved_[3] {};
-};
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -126,8 +62,11 @@ int RunPdf(const PdfOptions& options, std::FILE* standardInput, std::ostream& er
     return 0;
   }
   try {
-    TemporaryFile temporary(output);
-    PdfPages pages(*font, options.paper ? *options.paper : SystemPaper(options.paperConfig), temporary.Fd());
+    // A printer command is ended by a signal as often as not: the file
+    // beside goes with it.
+    ReplacingFile file(output, ReplacingFile::Cleanup::AlsoOnSignal);
+    if (const int error = file.Open(); error != 0) throw PdfError(std::strerror(error));
+    PdfPages pages(*font, options.paper ? *options.paper : SystemPaper(options.paperConfig), file.fd());
     Paginator paginator(pages.RowsPerPage(), pages);
     PrintoutReader reader(paginator);
     while (got > 0) {
@@ -137,7 +76,7 @@ int RunPdf(const PdfOptions& options, std::FILE* standardInput, std::ostream& er
     if (std::ferror(input) != 0) return Fail(err, "cannot read " + inputName + ": " + std::strerror(errno));
     reader.Finish();
     pages.Finish();
-    temporary.Commit(output);
+    if (const int error = file.Commit(); error != 0) throw PdfError(std::strerror(error));
   } catch (const PdfError& error) {
     return Fail(err, "cannot write " + output + ": " + error.what());
   }
