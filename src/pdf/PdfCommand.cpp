@@ -66,7 +66,7 @@ int RunPdf(const PdfOptions& options, std::FILE* standardInput, std::ostream& er
     // beside goes with it.
     ReplacingFile file(output, ReplacingFile::Cleanup::AlsoOnSignal);
     if (const int error = file.Open(); error != 0) throw PdfError(std::strerror(error));
-    PdfPages pages(*font, options.paper ? *options.paper : SystemPaper(options.paperConfig), file.fd());
+    PdfPages pages(*font, options.paper ? *options.paper : SystemPaper(options.paperConfig), file);
     Paginator paginator(pages.RowsPerPage(), pages);
     PrintoutReader reader(paginator);
     while (got > 0) {

@@ -5,7 +5,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -64,13 +63,7 @@ MonoFont::MonoFont(const std::string& path) {
 MonoFont::~MonoFont() { cairo_font_face_destroy(face_); }
 
 bool PdfPages::Output::Flush() {
-  std::string_view bytes = buffer;
-  while (!bytes.empty() && error == 0) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = n < 0 ? errno : EIO;
-    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (error == 0) error = file.Write(buffer);
   buffer.clear();
   return error == 0;
 }
@@ -82,7 +75,7 @@ cairo_status_t PdfPages::Write(void* closure, const unsigned char* data, unsigne
   return CAIRO_STATUS_SUCCESS;
 }
 
-PdfPages::PdfPages(const MonoFont& font, Paper paper, int fd) : output_{fd, 0, {}}, size_(SizeOf(paper)) {
+PdfPages::PdfPages(const MonoFont& font, Paper paper, ReplacingFile& file) : output_{file, 0, {}}, size_(SizeOf(paper)) {
   output_.buffer.reserve(kOutputBuffer + 4096);
   surface_ = cairo_pdf_surface_create_for_stream(Write, &output_, size_.width, size_.height);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "MORVA");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/files/ReplacingFile.h"
 #include "pdf/Pagination.h"
 #include "pdf/Paper.h"
 
@@ -44,7 +45,7 @@ class MonoFont {
 // number, as "- 7 -", stands centred 10 mm above the bottom edge.
 class PdfPages final : public PageSink {
  public:
-  PdfPages(const MonoFont& font, Paper paper, int fd);
+  PdfPages(const MonoFont& font, Paper paper, ReplacingFile& file);
   ~PdfPages() override;
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
@@ -60,7 +61,7 @@ class PdfPages final : public PageSink {
  private:
   // cairo hands its output over a few bytes at a time.
   struct Output {
-    int fd;
+    ReplacingFile& file;
     int error = 0;  // errno of a failed write
     std::string buffer;
     bool Flush();

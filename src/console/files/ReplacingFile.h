@@ -26,7 +26,6 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   [[nodiscard]] int Open();
-  int fd() const { return fd_; }
   [[nodiscard]] int Write(std::string_view bytes);
   // On the disk, then under the target's name.
   [[nodiscard]] int Commit();
