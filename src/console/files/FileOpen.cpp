@@ -38,4 +38,16 @@ int OpenByRole(const char* name, int flags, FileRole role) {
   return ::open(target, flags | O_CLOEXEC, 0666);
 }
 
+int WriteAll(int fd, std::string_view bytes, std::optional<off_t> at) {
+  while (!bytes.empty()) {
+    const ssize_t n = at ? ::pwrite(fd, bytes.data(), bytes.size(), *at) : ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (at) *at += n;
+  }
+  return 0;
+}
+
 }  // namespace morva

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
+#include <string_view>
+
 namespace morva {
 
 // Who a file under a fixed name belongs to, which decides whether a
@@ -19,5 +24,10 @@ enum class FileRole {
 // open(2) with the rule of the role; the descriptor, or -1 with errno set
 // (ELOOP for a link that is not followed).
 int OpenByRole(const char* name, int flags, FileRole role);
+
+// All of `bytes` written to `fd` (at the offset `at` when given, else where
+// the file stands), going on after interruptions and partial writes: 0, or
+// the errno of the write that failed (EIO for one that took nothing).
+int WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nullopt);
 
 }  // namespace morva

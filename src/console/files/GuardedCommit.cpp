@@ -27,16 +27,9 @@ constexpr const char* kBankFiles[] = {"tfquest.dat", "mcquest.dat", "mcchoice.00
 int OpenError() { return DosErrorFromErrno(errno, FileOp::Open); }
 int WriteError() { return DosErrorFromErrno(errno, FileOp::Write); }
 
-int WriteAll(int fd, std::string_view bytes, off_t at) {
-  while (!bytes.empty()) {
-    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return WriteError();
-    if (n == 0) return dos::kDiskWriteError;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    at += n;
-  }
-  return 0;
+int WriteAllAt(int fd, std::string_view bytes, off_t at) {
+  const int err = WriteAll(fd, bytes, at);
+  return err == 0 ? 0 : DosErrorFromErrno(err, FileOp::Write);
 }
 
 int Sync(int fd) { return ::fsync(fd) == 0 ? 0 : WriteError(); }
@@ -186,7 +179,7 @@ int GuardedCommit::WriteJournal() {
   journal += kJournalEnd;
   int fd = OpenByRole(kJournalFile, O_WRONLY | O_CREAT | O_TRUNC, FileRole::Own);
   if (fd < 0) return OpenError();
-  int rc = WriteAll(fd, journal, 0);
+  int rc = WriteAllAt(fd, journal, 0);
   if (rc == 0) rc = Sync(fd);
   ::close(fd);
   return rc == 0 ? SyncFolder() : rc;
@@ -221,7 +214,7 @@ int GuardedCommit::Commit() {
   for (Target& t : targets_) {
     if (t.pending.empty()) continue;
     if (t.endLineFirst) t.pending.insert(0, "\r\n");
-    int rc = WriteAll(t.fd, t.pending, static_cast<off_t>(t.size));
+    int rc = WriteAllAt(t.fd, t.pending, static_cast<off_t>(t.size));
     if (rc == 0) rc = Sync(t.fd);
     if (rc != 0) {
       RollBack();

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/files/FileOpen.h"
+
 namespace morva {
 namespace {
 
@@ -83,14 +85,7 @@ int ReplacingFile::Open() {
 }
 
 int ReplacingFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
+  return WriteAll(fd_, bytes);
 }
 
 int ReplacingFile::Commit() {

@@ -257,17 +257,9 @@ int TextFile::Flush() {
 void TextFile::SetReadSize(std::size_t bytes) { readSize = std::min(bytes, kReadBufferSize); }
 
 int TextFile::WriteOut(bool sync) {
-  std::string_view rest = pending_;
-  while (!rest.empty()) {
-    ssize_t n = ::write(fd_, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      pending_.clear();
-      return n < 0 ? Errno(FileOp::Write) : dos::kDiskWriteError;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  const int err = WriteAll(fd_, pending_);
   pending_.clear();
+  if (err != 0) return DosErrorFromErrno(err, FileOp::Write);
   if (sync && ::fsync(fd_) != 0) return Errno(FileOp::Write);
   return 0;
 }
