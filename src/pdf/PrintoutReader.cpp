@@ -1,14 +1,13 @@
 #include "pdf/PrintoutReader.h"
 
 #include "text/Cp437.h"
+#include "text/StoredText.h"
 #include "text/Utf8.h"
 
 namespace morva::pdf {
 namespace {
 
 constexpr std::size_t kSegment = 4096;
-
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 // Where a segment of `bytes` may end without cutting a UTF-8 sequence short.
 std::size_t SafeCut(std::string_view bytes) {
@@ -86,9 +85,10 @@ void PrintoutReader::Decode(bool wholeLine) {
       continue;
     }
     // In a UTF-8 line, a byte that is no character (only a line longer than a
-    // segment can hold one) and a control byte show as in CP437.
+    // segment can hold one) shows as in CP437, and a character as the
+    // printer shows it: a control character never goes into the PDF's text.
     const char32_t c = utf8::Next(bytes, pos);
-    AddGlyph(c == utf8::kInvalid || IsControl(c) ? cp437::ToUnicode(byte) : c);
+    AddGlyph(c == utf8::kInvalid ? cp437::ToUnicode(byte) : text::ShownUtf8Character(c));
   }
   pending_.erase(0, end);
 }

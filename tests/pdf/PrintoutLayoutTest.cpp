@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, Glyphs, ::testing::Values(
     // Valid UTF-8 throughout or not at all: one stray byte makes the whole line CP437.
     GlyphCase{"utf8 with a stray byte is cp437", "caf\xc3\xa9 \x82", "caf├⌐ é"},
     GlyphCase{"control bytes show their glyphs in both", std::string("\x01\x1b\x7f\x00 \xc3\xa9\x01", 8), "☺←⌂  é☺"},
+    GlyphCase{"c1 controls and noncharacters in utf8", "\xc2\x9b" "31m \xef\xbf\xbe \xc3\xa9", "\ufffd31m \ufffd é"},
     GlyphCase{"cp437 control and high bytes", std::string("\x01\x1b\x7f\x00\xff", 5), "☺←⌂ \u00a0"}),
     [](const auto& info) {
       std::string n = info.param.name;
